@@ -1,0 +1,7 @@
+#include "boot.h"
+
+namespace app {
+
+void boot() {}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+enum class LogLevel { Debug, Info, Error };
+
+// Every line goes to stderr, stamped with the virtual time. Debug lines can be silenced
+// (--quiet). Observers see every line, silenced or not, so scripts and tests can wait for one.
+class Log {
+public:
+    using Observer = std::function<void(LogLevel, std::string_view)>;
+
+    static void write(LogLevel level, std::string_view message);
+    static void debug(std::string_view message) { write(LogLevel::Debug, message); }
+    static void info(std::string_view message) { write(LogLevel::Info, message); }
+    static void error(std::string_view message) { write(LogLevel::Error, message); }
+
+    static void setQuiet(bool quiet);
+    static void setEcho(bool echo);  // false: nothing reaches stderr (tests)
+
+    static int addObserver(Observer observer);
+    static void removeObserver(int id);
+};
+
+}  // namespace core

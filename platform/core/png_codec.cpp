@@ -1,0 +1,84 @@
+#include "platform/core/png_codec.h"
+
+#include <spng.h>
+
+#include <memory>
+
+namespace core {
+namespace {
+
+struct CtxDeleter {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& options) {
+    if (image.empty()) return {};
+    Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return {};
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
+    if (options.upFilterOnly) spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(image.width);
+    ihdr.height = static_cast<std::uint32_t>(image.height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = options.opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &ihdr);
+
+    std::vector<std::uint8_t> rgb;
+    const void* data = image.rgba.data();
+    std::size_t size = image.rgba.size();
+    if (options.opaque) {
+        rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+        for (std::size_t i = 0, j = 0; i < image.rgba.size(); i += 4, j += 3) {
+            rgb[j] = image.rgba[i];
+            rgb[j + 1] = image.rgba[i + 1];
+            rgb[j + 2] = image.rgba[i + 2];
+        }
+        data = rgb.data();
+        size = rgb.size();
+    }
+    if (spng_encode_image(ctx.get(), data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) return {};
+
+    std::size_t length = 0;
+    int error = 0;
+    void* out = spng_get_png_buffer(ctx.get(), &length, &error);
+    if (out == nullptr || error != 0) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(out),
+                                    static_cast<std::uint8_t*>(out) + length);
+    std::free(out);
+    return bytes;
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto fail = [&](const char* why) -> std::optional<Image> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx) return fail("out of memory");
+    // Refuse absurd sizes before allocating: a hostile header must not exhaust memory.
+    spng_set_image_limits(ctx.get(), 16384, 16384);
+    spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
+    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return fail("bad buffer");
+    spng_ihdr ihdr{};
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) return fail(spng_strerror(rc));
+    std::size_t outSize = 0;
+    if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize); rc != 0) {
+        return fail(spng_strerror(rc));
+    }
+    Image image(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    if (image.rgba.size() != outSize) return fail("unexpected size");
+    if (int rc = spng_decode_image(ctx.get(), image.rgba.data(), outSize, SPNG_FMT_RGBA8,
+                                   SPNG_DECODE_TRNS);
+        rc != 0) {
+        return fail(spng_strerror(rc));
+    }
+    return image;
+}
+
+}  // namespace core

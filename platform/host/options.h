@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/device_profile.h"
+
+namespace host {
+
+struct Options {
+    std::filesystem::path appDir;      // empty: the pack beside the executable
+    std::filesystem::path storageDir;  // empty: $XDG_DATA_HOME/vardel2, else ~/.local/share/vardel2
+    DeviceProfile device = *findDeviceProfile("desktop");
+    int windowWidth = 1366;
+    int windowHeight = 768;
+    bool fullscreen = false;
+    bool headless = false;
+    std::filesystem::path scriptFile;
+    std::uint64_t seed = 1;
+    bool quiet = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    // Set when the program should stop at once: help or version text, or a one-line error.
+    std::optional<int> exitCode;
+    std::string message;
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+std::filesystem::path defaultStorageDir();
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/signal.h"
+#include "platform/host/options.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace host {
+
+enum class IdleMode { Normal, KeepAwake };
+
+// The runtime's process as the application sees it: folders, device facts, activation,
+// exit, idle mode. One instance, configured by the host before the application starts.
+class Runtime {
+public:
+    static Runtime& instance();
+
+    void configure(const Options& options);
+
+    const std::string& osString() const { return options_.device.os; }
+    const std::string& manufacturer() const { return options_.device.manufacturer; }
+    std::string version() const;
+    // Full-screen size in device pixels.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
+    const std::filesystem::path& appDir() const { return options_.appDir; }
+    const std::filesystem::path& storageDir() const { return options_.storageDir; }
+    bool headless() const { return options_.headless; }
+    const Options& options() const { return options_; }
+
+    // Milliseconds since start on the virtual clock; runs on while deactivated.
+    std::int64_t milliseconds() const;
+
+    void exit(int code = 0);
+    bool exitRequested() const { return exitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+    void setIdleMode(IdleMode mode) { idleMode_ = mode; }
+    IdleMode idleMode() const { return idleMode_; }
+    bool active() const { return active_; }
+
+    // A collection request of the original runtime; nothing to collect here.
+    void requestGarbageCollection() { ++gcRequests_; }
+    int garbageCollectionRequests() const { return gcRequests_; }
+
+    // Activation changes; repeated notices of the same state are dropped.
+    void setActive(bool active);
+    core::Signal<> activated;
+    core::Signal<> deactivated;
+
+    // The output the display layers draw into; null before the host has started.
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    void setOutput(SDL_Window* window, SDL_Renderer* renderer) {
+        window_ = window;
+        renderer_ = renderer;
+    }
+    // The drawable size of the output, which the stage is fitted to.
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
+    void setOutputSize(int width, int height);
+    core::Signal<int, int> outputResized;
+
+    // Push-notification service: registration is only logged.
+    void registerForPushNotifications();
+
+private:
+    Options options_;
+    int screenWidth_ = 1366;
+    int screenHeight_ = 768;
+    int outputWidth_ = 1366;
+    int outputHeight_ = 768;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    bool active_ = true;
+    IdleMode idleMode_ = IdleMode::Normal;
+    int gcRequests_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace host
