@@ -31,7 +31,9 @@ std::string usageText() {
     return "Usage: vardel2 [options]\n"
            "  --app-dir DIR       application folder (art, sound, story, levels)\n"
            "  --storage-dir DIR   private storage folder (settings, scores, pictures)\n"
-           "  --device PROFILE    simulated device: " + profileNames() + "\n"
+           "  --device PROFILE    simulated device: " +
+           profileNames() +
+           "\n"
            "  --window WxH        window client size (default 1366x768)\n"
            "  --fullscreen        start full screen\n"
            "  --headless          no window, software rendering, silent audio, virtual time\n"
@@ -94,7 +96,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--device") {
             if (!value(v)) return fail("--device needs a profile (" + profileNames() + ")");
             const DeviceProfile* p = findDeviceProfile(v);
-            if (p == nullptr) return fail("unknown device profile '" + v + "' (" + profileNames() + ")");
+            if (p == nullptr)
+                return fail("unknown device profile '" + v + "' (" + profileNames() + ")");
             o.device = *p;
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.windowWidth, o.windowHeight)) {
