@@ -55,9 +55,11 @@ std::string extensionOfAddress(std::string_view address) {
     return ext;
 }
 
-std::shared_ptr<Fetch> Fetch::start(const Address& address, Decode decode, const net::HttpOptions& options) {
+std::shared_ptr<Fetch> Fetch::start(const Address& address, Decode decode,
+                                    const net::HttpOptions& options) {
     auto fetch = std::make_shared<Fetch>();
-    auto runDecode = [fetch, decode = std::move(decode)](std::vector<std::uint8_t>&& bytes) mutable {
+    auto runDecode = [fetch,
+                      decode = std::move(decode)](std::vector<std::uint8_t>&& bytes) mutable {
         if (!fetch->cancelled) fetch->error = decode(std::move(bytes));
         fetch->ready.store(true, std::memory_order_release);
     };

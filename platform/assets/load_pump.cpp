@@ -4,6 +4,7 @@
 
 #include "platform/assets/worker_pool.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/reset_registry.h"
 #include "platform/net/http.h"
 
 namespace assets {
@@ -13,14 +14,23 @@ constexpr int kPumpRank = 60;  // after the network's poll (rank 50) in the inpu
 
 LoadPump& LoadPump::instance() {
     static LoadPump pump;
+    static const int resetId = core::ResetRegistry::add("assets pump", [] { pump.reset(); });
+    (void)resetId;
     return pump;
+}
+
+void LoadPump::reset() {
+    steps_.clear();
+    if (frameWork_) core::FrameLoop::instance().remove(frameWork_);
+    frameWork_ = 0;
 }
 
 int LoadPump::add(Step step) {
     int id = nextId_++;
     steps_.emplace(id, std::move(step));
     if (!frameWork_) {
-        frameWork_ = core::FrameLoop::instance().add(core::FramePhase::Input, [this] { run(); }, kPumpRank);
+        frameWork_ = core::FrameLoop::instance().add(
+            core::FramePhase::Input, [this] { run(); }, kPumpRank);
     }
     return id;
 }

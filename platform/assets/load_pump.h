@@ -8,7 +8,7 @@ namespace assets {
 // each registered step applies what the workers and downloads have finished. A step that
 // returns false is done and is dropped. The pump is on the frame loop only while it has steps.
 class LoadPump {
-public:
+  public:
     using Step = std::function<bool()>;
 
     static LoadPump& instance();
@@ -18,8 +18,10 @@ public:
     bool idle() const { return steps_.empty(); }
     // Runs every step once (the frame loop calls this; tests may too).
     void run();
+    // Drops every step (a restart of the program in one process).
+    void reset();
 
-private:
+  private:
     std::map<int, Step> steps_;
     int nextId_ = 1;
     int frameWork_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/assets/picture_codec.h"
 #include "platform/assets/xml.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace assets {
 namespace {
@@ -17,6 +18,13 @@ constexpr std::size_t kMaxDownloadsAtOnce = 6;
 // Every batch alive, oldest first, for lookups by name.
 std::vector<std::weak_ptr<LoadBatch>>& liveBatches() {
     static auto* batches = new std::vector<std::weak_ptr<LoadBatch>>;
+    static const int resetId = core::ResetRegistry::add("assets loader", [] {
+        auto all = *batches;
+        for (auto& weak : all) {
+            if (auto batch = weak.lock()) batch->cancel();
+        }
+    });
+    (void)resetId;
     return *batches;
 }
 
@@ -82,7 +90,9 @@ void LoadBatch::start() {
     });
 }
 
-bool LoadBatch::complete() const { return delivered_ == items_.size() && !running(); }
+bool LoadBatch::complete() const {
+    return delivered_ == items_.size() && !running();
+}
 
 void LoadBatch::stopPump() {
     if (pumpId_) LoadPump::instance().remove(pumpId_);
@@ -119,7 +129,8 @@ bool LoadBatch::step() {
     for (std::size_t i = delivered_; i < items_.size(); ++i) {
         auto& p = *pending_[i];
         if (p.started) {
-            if (p.address && p.address->kind == Address::Kind::Http && p.fetch && !p.fetch->ready) ++downloading;
+            if (p.address && p.address->kind == Address::Kind::Http && p.fetch && !p.fetch->ready)
+                ++downloading;
             continue;
         }
         LoadItem& item = items_[i];
@@ -163,7 +174,9 @@ bool LoadBatch::step() {
     // Deliver, in the order the items were added, what has ended.
     while (delivered_ < items_.size()) {
         auto pending = pending_[delivered_];
-        if (pending->address && (!pending->fetch || !pending->fetch->ready.load(std::memory_order_acquire))) break;
+        if (pending->address &&
+            (!pending->fetch || !pending->fetch->ready.load(std::memory_order_acquire)))
+            break;
         std::size_t index = delivered_++;
         LoadItem& item = items_[index];
         item.done = true;
@@ -233,9 +246,10 @@ std::shared_ptr<pugi::xml_document> LoadBatch::findXml(std::string_view name) {
     return nullptr;
 }
 
-std::shared_ptr<LoadBatch> LoadBatch::loadXml(std::string address, std::string name,
-                                              std::function<void(std::shared_ptr<pugi::xml_document>)> done,
-                                              std::function<void(const std::string&)> failed) {
+std::shared_ptr<LoadBatch> LoadBatch::loadXml(
+    std::string address, std::string name,
+    std::function<void(std::shared_ptr<pugi::xml_document>)> done,
+    std::function<void(const std::string&)> failed) {
     auto batch = create(name);
     batch->addXml(std::move(address), std::move(name));
     if (done) {

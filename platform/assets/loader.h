@@ -2,11 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/core/image.h"
 #include "platform/net/http.h"
@@ -37,7 +36,7 @@ struct LoadItem {
 // completion comes once every item has ended, whether or not some failed.
 // A running batch keeps itself alive until it completes or is cancelled.
 class LoadBatch : public std::enable_shared_from_this<LoadBatch> {
-public:
+  public:
     using PictureDelivery = std::function<void(std::shared_ptr<core::Image>)>;
     using ItemCallback = std::function<void(const LoadItem&)>;
 
@@ -78,13 +77,14 @@ public:
     static std::shared_ptr<pugi::xml_document> findXml(std::string_view name);
 
     // One XML load by itself, registered under `name`.
-    static std::shared_ptr<LoadBatch> loadXml(std::string address, std::string name,
-                                              std::function<void(std::shared_ptr<pugi::xml_document>)> done,
-                                              std::function<void(const std::string&)> failed = {});
+    static std::shared_ptr<LoadBatch> loadXml(
+        std::string address, std::string name,
+        std::function<void(std::shared_ptr<pugi::xml_document>)> done,
+        std::function<void(const std::string&)> failed = {});
 
     net::HttpOptions httpOptions;
 
-private:
+  private:
     explicit LoadBatch(std::string name);
     struct Pending;
     void add(LoadKind kind, std::string address, std::string name, PictureDelivery deliver);

@@ -27,9 +27,11 @@ std::optional<core::Image> decodeJpeg(std::span<const std::uint8_t> bytes, std::
         if (error) *error = "the JPEG picture is too large";
     } else {
         core::Image out(width, height);
-        if (tjDecompress2(tj, data, size, out.rgba.data(), width, 0, height, TJPF_RGBA, TJFLAG_ACCURATEDCT) != 0 &&
+        if (tjDecompress2(tj, data, size, out.rgba.data(), width, 0, height, TJPF_RGBA,
+                          TJFLAG_ACCURATEDCT) != 0 &&
             tjGetErrorCode(tj) == TJERR_FATAL) {
-            if (error) *error = std::string("cannot decode the JPEG picture: ") + tjGetErrorStr2(tj);
+            if (error)
+                *error = std::string("cannot decode the JPEG picture: ") + tjGetErrorStr2(tj);
         } else {
             image = std::move(out);
         }
@@ -42,7 +44,8 @@ std::optional<core::Image> decodeJpeg(std::span<const std::uint8_t> bytes, std::
 
 std::optional<core::Image> decodePicture(std::span<const std::uint8_t> bytes, std::string* error) {
     static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::equal(png, png + 4, bytes.begin())) return core::decodePng(bytes, error);
+    if (bytes.size() >= 4 && std::equal(png, png + 4, bytes.begin()))
+        return core::decodePng(bytes, error);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
         return decodeJpeg(bytes, error);
     }

@@ -10,6 +10,7 @@ namespace assets {
 
 // Decodes PNG or JPEG bytes (told apart by their signature) to straight RGBA.
 // Safe to call from any thread.
-std::optional<core::Image> decodePicture(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<core::Image> decodePicture(std::span<const std::uint8_t> bytes,
+                                         std::string* error = nullptr);
 
 }  // namespace assets

@@ -12,7 +12,7 @@ namespace assets {
 // display layers, the log or anything else of the event thread; they hand their results
 // back through state the event thread polls (see LoadPump).
 class WorkerPool {
-public:
+  public:
     // The shared pool, one thread per core (at least 2).
     static WorkerPool& instance();
 
@@ -27,7 +27,7 @@ public:
     // or running (tests, and benchmarks that wait for a load).
     void waitForProgress(int ms);
 
-private:
+  private:
     void run();
 
     std::mutex mutex_;

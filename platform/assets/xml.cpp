@@ -8,10 +8,17 @@ namespace {
 void escapeText(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -19,13 +26,26 @@ void escapeText(std::string& out, std::string_view text) {
 void escapeAttribute(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\n': out += "&#xA;"; break;
-            case '\r': out += "&#xD;"; break;
-            case '\t': out += "&#x9;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "&#xA;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            case '\t':
+                out += "&#x9;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -80,10 +100,13 @@ void write(std::string& out, const pugi::xml_node& node, int depth) {
 
 std::shared_ptr<pugi::xml_document> parseXml(std::string_view text, std::string* error) {
     auto doc = std::make_shared<pugi::xml_document>();
-    auto result = doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_trim_pcdata,
-                                   pugi::encoding_auto);
+    auto result =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_trim_pcdata,
+                         pugi::encoding_auto);
     if (!result) {
-        if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        if (error)
+            *error =
+                std::string(result.description()) + " at offset " + std::to_string(result.offset);
         return nullptr;
     }
     if (!doc->document_element()) {

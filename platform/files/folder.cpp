@@ -93,7 +93,8 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std
         if (error) *error = fs::exists(path, ec) ? "not readable" : "no such file";
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad()) {
         if (error) *error = "read error";
         return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/host/version.h"
 
 namespace net {
@@ -66,7 +67,15 @@ struct Http::Request {
 
 Http& Http::instance() {
     static Http http;
+    static const int resetId = core::ResetRegistry::add("net http", [] { http.reset(); });
+    (void)resetId;
     return http;
+}
+
+void Http::reset() {
+    cancelAll();
+    if (frameWork_) core::FrameLoop::instance().remove(frameWork_);
+    frameWork_ = 0;
 }
 
 Http::Http() {

@@ -45,6 +45,8 @@ class Http {
     // Stops a request; neither callback runs. Unknown ids are ignored.
     void cancel(RequestId id);
     void cancelAll();
+    // Cancels everything and leaves the frame loop (a restart of the program in one process).
+    void reset();
     std::size_t active() const { return requests_.size(); }
 
     // Moves every transfer on and delivers the callbacks of those that ended.

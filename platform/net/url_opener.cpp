@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/host/runtime.h"
 
 namespace net {
@@ -12,6 +13,8 @@ namespace {
 
 std::vector<std::string>& recorded() {
     static std::vector<std::string> urls;
+    static const int resetId = core::ResetRegistry::add("net links", [] { urls.clear(); });
+    (void)resetId;
     return urls;
 }
 

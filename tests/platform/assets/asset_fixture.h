@@ -33,7 +33,8 @@ inline std::vector<std::uint8_t> encodeJpeg(const core::Image& img) {
     tjhandle tj = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    tjCompress2(tj, img.rgba.data(), img.width, 0, img.height, TJPF_RGBA, &out, &size, TJSAMP_444, 95, 0);
+    tjCompress2(tj, img.rgba.data(), img.width, 0, img.height, TJPF_RGBA, &out, &size, TJSAMP_444,
+                95, 0);
     std::vector<std::uint8_t> bytes(out, out + size);
     tjFree(out);
     tjDestroy(tj);
@@ -41,7 +42,7 @@ inline std::vector<std::uint8_t> encodeJpeg(const core::Image& img) {
 }
 
 class AssetFolders {
-public:
+  public:
     TempFolder temp;  // first: the folders below live in it
     LogRecorder log;
 
@@ -58,7 +59,9 @@ public:
     files::Folder app{temp.path() / "app", true};  // writable here: the test fills it
     files::Folder storage{temp.path() / "storage", true};
 
-    void png(const std::string& name, int w, int h, int seed = 0) { app.writeBytes(name, core::encodePng(pattern(w, h, seed))); }
+    void png(const std::string& name, int w, int h, int seed = 0) {
+        app.writeBytes(name, core::encodePng(pattern(w, h, seed)));
+    }
 
     // Runs frames until `done` holds; false when it never did within the bound.
     static bool runUntil(const std::function<bool()>& done, int maxFrames = 3000) {
@@ -75,7 +78,6 @@ public:
             core::FrameLoop::instance().runFrame();
         }
     }
-
 };
 
 }  // namespace testsupport

@@ -14,7 +14,7 @@ namespace {
 using testsupport::AssetFolders;
 
 class LoaderTest : public ::testing::Test, public AssetFolders {
-protected:
+  protected:
     std::vector<std::string> events;
 
     std::shared_ptr<assets::LoadBatch> batch() {
@@ -28,14 +28,16 @@ protected:
 
 TEST_F(LoaderTest, LoadsEveryKindFromBothFoldersInOrder) {
     png("MoreApps/captcha/captcha.png", 20, 10, 1);
-    storage.writeBytes("CBPageIconSaved_Dimbletots_1.png", core::encodePng(testsupport::pattern(4, 3, 2)));
+    storage.writeBytes("CBPageIconSaved_Dimbletots_1.png",
+                       core::encodePng(testsupport::pattern(4, 3, 2)));
     storage.writeBytes("photo.jpg", testsupport::encodeJpeg(testsupport::pattern(16, 8, 3)));
     app.writeText("list.xml", "<Apps><Version>3</Version></Apps>");
     app.writeBytes("raw.bin", std::vector<std::uint8_t>{1, 2, 3});
 
     std::shared_ptr<core::Image> delivered;
     auto b = batch();
-    b->addPicture("MoreApps/captcha/captcha.png", {}, [&](std::shared_ptr<core::Image> img) { delivered = img; });
+    b->addPicture("MoreApps/captcha/captcha.png", {},
+                  [&](std::shared_ptr<core::Image> img) { delivered = img; });
     b->addPicture("app-storage:/CBPageIconSaved_Dimbletots_1.png", "icon1");
     b->addPicture("app-storage:/photo.jpg");
     b->addXml("list.xml");
@@ -44,7 +46,8 @@ TEST_F(LoaderTest, LoadsEveryKindFromBothFoldersInOrder) {
     EXPECT_TRUE(events.empty()) << "nothing is delivered inside start()";
     ASSERT_TRUE(runUntil([&] { return b->complete(); }));
 
-    EXPECT_EQ(events, (std::vector<std::string>{"ok captcha", "ok icon1", "ok photo", "ok list", "ok raw", "complete"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"ok captcha", "ok icon1", "ok photo", "ok list",
+                                                "ok raw", "complete"}));
     ASSERT_TRUE(delivered);
     EXPECT_EQ(delivered->rgba, testsupport::pattern(20, 10, 1).rgba);
     EXPECT_EQ(b->picture("icon1")->width, 4);
@@ -68,8 +71,9 @@ TEST_F(LoaderTest, FailingItemsReportAnErrorAndTheBatchStillCompletesOnce) {
     b->start();
     ASSERT_TRUE(runUntil([&] { return b->complete(); }));
     runFrames(3);
-    EXPECT_EQ(events, (std::vector<std::string>{"error missing", "error broken", "error notapicture",
-                                                "error escape", "error ftp", "ok good", "complete"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"error missing", "error broken", "error notapicture",
+                                        "error escape", "error ftp", "ok good", "complete"}));
     EXPECT_TRUE(b->item("missing")->failed);
     EXPECT_FALSE(b->item("missing")->error.empty());
     EXPECT_TRUE(log.hasError("refused the address '../../MoreApps/escape.png'"));
@@ -88,7 +92,8 @@ TEST_F(LoaderTest, DownloadsOverHttp) {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     testsupport::LoopbackServer server;
     auto pngBytes = core::encodePng(testsupport::pattern(5, 5, 9));
-    server.route("/icons/a.png", testsupport::LoopbackServer::ok(std::string(pngBytes.begin(), pngBytes.end())));
+    server.route("/icons/a.png",
+                 testsupport::LoopbackServer::ok(std::string(pngBytes.begin(), pngBytes.end())));
     server.route("/icons/b.bin", testsupport::LoopbackServer::ok("BYTES"));
     auto b = batch();
     b->addPicture(server.url("/icons/a.png"));
@@ -142,24 +147,34 @@ TEST_F(LoaderTest, ACallbackMayDisposeItsOwnBatch) {
 }
 
 TEST_F(LoaderTest, SingleXmlLoadsAreFoundAgainByName) {
-    app.writeText("textures/ColoringBookTexture/x1/Sticker_Big.xml", "<TextureAtlas><SubTexture name=\"a\"/></TextureAtlas>");
+    app.writeText("textures/ColoringBookTexture/x1/Sticker_Big.xml",
+                  "<TextureAtlas><SubTexture name=\"a\"/></TextureAtlas>");
     app.writeText("textures/ColoringBookTexture/x1/Interface.xml", "<TextureAtlas/>");
     std::vector<std::string> found;
     auto check = [&](const std::string& name) {
         return [&found, name](std::shared_ptr<pugi::xml_document>) {
             auto doc = assets::LoadBatch::findXml(name);
-            found.push_back(doc ? doc->document_element().name() + std::string(":") + name : "none");
+            found.push_back(doc ? doc->document_element().name() + std::string(":") + name
+                                : "none");
         };
     };
-    auto big = assets::LoadBatch::loadXml("textures/ColoringBookTexture/x1/Sticker_Big.xml", "Sticker_Big", check("Sticker_Big"));
-    auto ui = assets::LoadBatch::loadXml("textures/ColoringBookTexture/x1/Interface.xml", "Interface", check("Interface"));
+    auto big = assets::LoadBatch::loadXml("textures/ColoringBookTexture/x1/Sticker_Big.xml",
+                                          "Sticker_Big", check("Sticker_Big"));
+    auto ui = assets::LoadBatch::loadXml("textures/ColoringBookTexture/x1/Interface.xml",
+                                         "Interface", check("Interface"));
     ASSERT_TRUE(runUntil([&] { return big->complete() && ui->complete(); }));
     std::sort(found.begin(), found.end());  // separate loads end in no fixed order
-    EXPECT_EQ(found, (std::vector<std::string>{"TextureAtlas:Interface", "TextureAtlas:Sticker_Big"}));
-    EXPECT_EQ(assets::LoadBatch::findXml("Sticker_Big")->child("TextureAtlas").child("SubTexture").attribute("name").value(),
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"TextureAtlas:Interface", "TextureAtlas:Sticker_Big"}));
+    EXPECT_EQ(assets::LoadBatch::findXml("Sticker_Big")
+                  ->child("TextureAtlas")
+                  .child("SubTexture")
+                  .attribute("name")
+                  .value(),
               std::string("a"));
     big.reset();
-    EXPECT_EQ(assets::LoadBatch::findXml("Sticker_Big"), nullptr) << "found only while its load lives";
+    EXPECT_EQ(assets::LoadBatch::findXml("Sticker_Big"), nullptr)
+        << "found only while its load lives";
     ui->dispose();
     EXPECT_EQ(assets::LoadBatch::findXml("Interface"), nullptr);
 }

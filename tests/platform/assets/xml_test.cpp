@@ -24,19 +24,25 @@ TEST_P(CanonicalXmlTest, PrintsTheDocumentLikeTheOriginalRuntime) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanonicalXmlTest,
     ::testing::Values(
-        CanonicalCase{"declarationAndCommentsGo",
-                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- made by hand -->\n<TextureAtlas "
-                      "imagePath='a.png'>\n  <SubTexture name='one' x='1' y=\"2\" width='3' height='4' frameX='-1'/>\n"
-                      "  <?pi data?>\n  <SubTexture name=\"two\" x=\"5\" y=\"6\" width=\"7\" height=\"8\"></SubTexture>\n"
-                      "</TextureAtlas>",
-                      "<TextureAtlas imagePath=\"a.png\">\n  <SubTexture name=\"one\" x=\"1\" y=\"2\" width=\"3\" "
-                      "height=\"4\" frameX=\"-1\"/>\n  <SubTexture name=\"two\" x=\"5\" y=\"6\" width=\"7\" "
-                      "height=\"8\"/>\n</TextureAtlas>"},
-        CanonicalCase{"textOnOneLineAndNesting",
-                      "<Apps><Version> 7 </Version><App iosdevice=\"both\"><Name>Dragon &amp; Co</Name>"
-                      "<Id market=\"amazon\">B00</Id></App></Apps>",
-                      "<Apps>\n  <Version>7</Version>\n  <App iosdevice=\"both\">\n    <Name>Dragon &amp; Co</Name>\n"
-                      "    <Id market=\"amazon\">B00</Id>\n  </App>\n</Apps>"},
+        CanonicalCase{
+            "declarationAndCommentsGo",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- made by hand -->\n<TextureAtlas "
+            "imagePath='a.png'>\n  <SubTexture name='one' x='1' y=\"2\" width='3' height='4' "
+            "frameX='-1'/>\n"
+            "  <?pi data?>\n  <SubTexture name=\"two\" x=\"5\" y=\"6\" width=\"7\" "
+            "height=\"8\"></SubTexture>\n"
+            "</TextureAtlas>",
+            "<TextureAtlas imagePath=\"a.png\">\n  <SubTexture name=\"one\" x=\"1\" y=\"2\" "
+            "width=\"3\" "
+            "height=\"4\" frameX=\"-1\"/>\n  <SubTexture name=\"two\" x=\"5\" y=\"6\" width=\"7\" "
+            "height=\"8\"/>\n</TextureAtlas>"},
+        CanonicalCase{
+            "textOnOneLineAndNesting",
+            "<Apps><Version> 7 </Version><App iosdevice=\"both\"><Name>Dragon &amp; Co</Name>"
+            "<Id market=\"amazon\">B00</Id></App></Apps>",
+            "<Apps>\n  <Version>7</Version>\n  <App iosdevice=\"both\">\n    <Name>Dragon &amp; "
+            "Co</Name>\n"
+            "    <Id market=\"amazon\">B00</Id>\n  </App>\n</Apps>"},
         CanonicalCase{"emptyRoot", "<TextureAtlas></TextureAtlas>", "<TextureAtlas/>"},
         CanonicalCase{"escapes", "<a t='say \"hi\" &lt;now&gt;'>x &lt; y &gt; z</a>",
                       "<a t=\"say &quot;hi&quot; &lt;now>\">x &lt; y &gt; z</a>"},
@@ -54,7 +60,8 @@ TEST(XmlTest, MalformedTextIsRefusedWithAReason) {
 }
 
 TEST(JsonTest, ParsesObjectsAndRefusesBrokenText) {
-    auto value = assets::parseJson(R"({"armature": [{"name": "Sablewing", "bone": []}], "frameRate": 24})");
+    auto value =
+        assets::parseJson(R"({"armature": [{"name": "Sablewing", "bone": []}], "frameRate": 24})");
     ASSERT_TRUE(value);
     EXPECT_EQ((*value)["frameRate"], 24);
     EXPECT_EQ((*value)["armature"][0]["name"], "Sablewing");
