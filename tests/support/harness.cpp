@@ -44,6 +44,7 @@ Harness::Harness(HarnessOptions options) : storage_("vardel2-harness") {
         return;
     }
 
+    appDir_ = parsed.options.appDir;
     host_ = std::make_unique<host::Host>(parsed.options);
     driver_ = std::make_unique<host::ScriptDriver>(*host_, "harness");
     if (!host_->start()) {

@@ -23,6 +23,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(p.options.windowWidth, 1366);
     EXPECT_EQ(p.options.windowHeight, 768);
     EXPECT_EQ(p.options.storageDir, defaultStorageDir());
+    EXPECT_EQ(p.options.appDir, defaultAppDir());
 }
 
 TEST(Options, GoodArgumentsAreTaken) {
@@ -103,6 +104,22 @@ TEST(Options, StorageFolderFollowsXdgThenHome) {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+TEST(Options, AppFolderDefaultsToThePackBesideTheProgram) {
+    std::filesystem::path exeDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    std::filesystem::path pack = exeDir / "pack";
+    std::filesystem::remove_all(pack);  // left over from an interrupted run
+    std::filesystem::create_directory(pack);
+    EXPECT_EQ(parse({}).options.appDir, pack);
+    EXPECT_EQ(parse({"--app-dir", "/elsewhere"}).options.appDir, "/elsewhere");
+    std::filesystem::remove(pack);
 }
 
 }  // namespace
