@@ -77,8 +77,10 @@ void TweenHandle::kill() {
 }
 
 Tweener& Tweener::instance() {
-    static Tweener tweener;
-    return tweener;
+    // Never destroyed: callbacks still scheduled at exit may hold objects whose destructors
+    // need other singletons, which static destruction may already have ended.
+    static Tweener* tweener = new Tweener;
+    return *tweener;
 }
 
 Tweener::Tweener() : lastClockFrame_(core::VirtualClock::instance().frames()) {
