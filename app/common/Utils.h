@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ class Utils {
     static double Clamp(double num, double min, double max);
     // The pieces of source between commas, in order and untrimmed.
     static std::vector<std::string> CreateStringVector(const std::string& source);
+
+    // Whole files in the private storage folder; names may hold sub-folders. Failures are
+    // logged and never raised. A write replaces the file atomically.
+    static std::string loadStringFile(const std::string& fileName);  // "" on any failure
+    static void saveStringFile(const std::string& text, const std::string& fileName);
+    static void saveBinaryFile(const std::vector<std::uint8_t>& bytes, const std::string& fileName);
+    static void deleteFile(const std::string& fileName);
+    static bool fileExists(const std::string& FileName);
+    static bool appFileExists(const std::string& FileName);
 
     // Angles in degrees.
     static double angleDiff(double a1, double a2);
