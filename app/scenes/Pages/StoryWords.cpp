@@ -158,3 +158,17 @@ bool stepHighlight(const std::vector<int>& cues, long long clock,
 }
 
 }  // namespace pages
+
+namespace pages {
+
+std::string musicForPage(int page) {
+    static constexpr int kTrack[38] = {
+        12,  // (no page 0)
+        1,  2, 3,  4, 5, 6, 12, 7, 11, 8, 9, 10, 6,  3, 11, 10, 5,  11, 12,
+        9,  8, 11, 7, 9, 5, 4,  6, 9,  2, 8, 12, 11, 5, 4,  2,  10, 2,
+    };
+    int track = page >= 1 && page <= 37 ? kTrack[page] : 12;
+    return "Music" + std::to_string(track);
+}
+
+}  // namespace pages

@@ -52,3 +52,10 @@ enum class WordColour { Black, Blue };
 bool stepHighlight(const std::vector<int>& cues, long long clock, std::vector<WordColour>& colours);
 
 }  // namespace pages
+
+namespace pages {
+
+// The page-music track of a page (1..37): "Music1" to "Music12".
+std::string musicForPage(int page);
+
+}  // namespace pages

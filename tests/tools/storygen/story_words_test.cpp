@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "app/scenes/Pages/StoryWords.h"
 
@@ -131,4 +132,24 @@ TEST(StepHighlight, ExtraCuesColourNothingAndOnlyTheLastEnds) {
     EXPECT_FALSE(stepHighlight({0, 100, 200}, 150, colours));
     EXPECT_EQ(colours, blues({}, 1));
     EXPECT_TRUE(stepHighlight({0, 100, 200}, 200, colours));
+}
+
+TEST(MusicForPage, EveryPageHasItsTrackAndNeighboursDiffer) {
+    const std::map<std::string, std::vector<int>> table = {
+        {"Music1", {1}},           {"Music2", {2, 29, 35, 37}},      {"Music3", {3, 14}},
+        {"Music4", {4, 26, 34}},   {"Music5", {5, 17, 25, 33}},      {"Music6", {6, 13, 27}},
+        {"Music7", {8, 23}},       {"Music8", {10, 21, 30}},         {"Music9", {11, 20, 24, 28}},
+        {"Music10", {12, 16, 36}}, {"Music11", {9, 15, 18, 22, 32}}, {"Music12", {7, 19, 31}},
+    };
+    int pages = 0;
+    for (const auto& [track, list] : table) {
+        for (int page : list) {
+            EXPECT_EQ(musicForPage(page), track) << "page " << page;
+            ++pages;
+        }
+    }
+    EXPECT_EQ(pages, 37);
+    for (int page = 1; page < 37; ++page) EXPECT_NE(musicForPage(page), musicForPage(page + 1));
+    EXPECT_EQ(musicForPage(14), "Music3");
+    EXPECT_EQ(musicForPage(13), "Music6");
 }
