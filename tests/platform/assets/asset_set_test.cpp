@@ -220,14 +220,23 @@ TEST_F(AssetSetTest, PurgeEmptiesTheSetWhichCanBeFilledAgain) {
 TEST_F(AssetSetTest, DisposingDuringALoadCancelsIt) {
     for (int i = 0; i < 12; ++i) png("many/p" + std::to_string(i) + ".png", 128, 128, i);
     auto set = std::make_unique<assets::AssetSet>();
+    // Disposed at once, before any frame.
     set->enqueue("many");
     set->loadQueue([this](double r) { reports.push_back(r); });
-    runFrames(1);
     set->dispose();
     runFrames(30);
-    for (double r : reports) EXPECT_LT(r, 1.0);
+    EXPECT_TRUE(reports.empty());
+    // Disposed at the first report, with eleven files still to come.
+    set->enqueue("many");
+    set->loadQueue([&](double r) {
+        reports.push_back(r);
+        set->dispose();
+    });
+    ASSERT_TRUE(runUntil([&] { return !reports.empty(); }));
+    runFrames(30);
+    EXPECT_EQ(reports, (std::vector<double>{1.0 / 12}));
     EXPECT_FALSE(set->isLoading());
-    EXPECT_FALSE(set->getTexture("p11"));
+    EXPECT_FALSE(set->getTexture("p0"));
     // The set destroyed from inside its own progress report.
     reports.clear();
     set->enqueue("many");
