@@ -1,9 +1,8 @@
 #include "platform/gpu/bitmap_font.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <pugixml.hpp>
 
 #include "platform/core/log.h"
 
@@ -16,8 +15,8 @@ std::map<std::string, std::shared_ptr<BitmapFont>>& registry() {
 }
 
 void logBroken(std::string_view sourceName, std::string_view what) {
-    core::Log::error("bitmap font " + std::string(sourceName.empty() ? "(unnamed)" : sourceName) + ": " +
-                     std::string(what));
+    core::Log::error("bitmap font " + std::string(sourceName.empty() ? "(unnamed)" : sourceName) +
+                     ": " + std::string(what));
 }
 
 }  // namespace
@@ -51,7 +50,8 @@ std::string BitmapFont::faceOfXml(std::string_view fntXml) {
     return doc.child("font").child("info").attribute("face").value();
 }
 
-std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> page, std::string_view fntXml,
+std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> page,
+                                                std::string_view fntXml,
                                                 std::string_view sourceName) {
     pugi::xml_document doc;
     pugi::xml_parse_result ok = doc.load_buffer(fntXml.data(), fntXml.size());
@@ -87,12 +87,14 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> page, s
         ch.xOffset = c.attribute("xoffset").as_double();
         ch.yOffset = c.attribute("yoffset").as_double();
         ch.xAdvance = c.attribute("xadvance").as_double();
-        ch.texture = Texture::sub(page, {c.attribute("x").as_double(), c.attribute("y").as_double(), w, h});
+        ch.texture =
+            Texture::sub(page, {c.attribute("x").as_double(), c.attribute("y").as_double(), w, h});
         f->chars_[ch.id] = std::move(ch);
     }
     for (pugi::xml_node k : font.child("kernings").children("kerning")) {
         auto it = f->chars_.find(k.attribute("second").as_int(-1));
-        if (it != f->chars_.end()) it->second.kerning[k.attribute("first").as_int()] = k.attribute("amount").as_double();
+        if (it != f->chars_.end())
+            it->second.kerning[k.attribute("first").as_int()] = k.attribute("amount").as_double();
     }
     if (f->chars_.empty()) {
         logBroken(sourceName, "no characters");
@@ -106,8 +108,9 @@ const BitmapChar* BitmapFont::getChar(int id) const {
     return it == chars_.end() ? nullptr : &it->second;
 }
 
-BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double height, double fontSize,
-                                     HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning) const {
+BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double height,
+                                     double fontSize, HAlign hAlign, VAlign vAlign, bool autoScale,
+                                     bool kerning) const {
     std::vector<int> text = decodeUtf8(utf8);
     if (fontSize <= 0) fontSize = size_;
     BitmapTextLayout out;
@@ -150,7 +153,8 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
             if (boxW > 0 && right > boxW + 1e-9 && id != ' ') {
                 if (lastSpaceIndex != std::string::npos && lastSpaceIndex + 1 < line.size()) {
                     // Move the word after the last space to a new line.
-                    std::vector<PlacedChar> word(line.begin() + static_cast<long>(lastSpaceIndex) + 1, line.end());
+                    std::vector<PlacedChar> word(
+                        line.begin() + static_cast<long>(lastSpaceIndex) + 1, line.end());
                     line.resize(lastSpaceIndex);
                     double shift = word.front().x - word.front().glyph->xOffset;
                     for (auto& w : word) w.x -= shift;
@@ -177,7 +181,8 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
             // Trailing spaces do not count for the alignment.
             double w = 0;
             for (const auto& pc : line) {
-                if (pc.glyph->id != ' ') w = std::max(w, pc.x - pc.glyph->xOffset + pc.glyph->xAdvance);
+                if (pc.glyph->id != ' ')
+                    w = std::max(w, pc.x - pc.glyph->xOffset + pc.glyph->xAdvance);
             }
             lineWidths[l] = w;
             widest = std::max(widest, w);
@@ -191,7 +196,8 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
             if (hAlign == HAlign::Center) xOff = room / 2;
             if (hAlign == HAlign::Right) xOff = room;
             for (const auto& pc : lines[l]) {
-                out.chars.push_back({pc.glyph, (pc.x + xOff) * scale, (pc.y + yOff + l * lineHeight_) * scale, scale});
+                out.chars.push_back({pc.glyph, (pc.x + xOff) * scale,
+                                     (pc.y + yOff + l * lineHeight_) * scale, scale});
             }
         }
         out.width = widest * scale;
@@ -203,18 +209,25 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
 void FontRegistry::registerBitmapFont(const std::string& name, std::shared_ptr<BitmapFont> font) {
     if (font) registry()[name] = std::move(font);
 }
-void FontRegistry::unregisterBitmapFont(const std::string& name) { registry().erase(name); }
+void FontRegistry::unregisterBitmapFont(const std::string& name) {
+    registry().erase(name);
+}
 std::shared_ptr<BitmapFont> FontRegistry::bitmapFont(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? nullptr : it->second;
 }
-void FontRegistry::clear() { registry().clear(); }
+void FontRegistry::clear() {
+    registry().clear();
+}
 
-void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, double x, double y, double w,
-                double h, std::uint32_t tint) {
-    if (src.empty() || dst.empty() || w <= 0 || h <= 0 || from.width <= 0 || from.height <= 0) return;
-    double tr = (tint >> 16 & 0xFF) / 255.0, tg = (tint >> 8 & 0xFF) / 255.0, tb = (tint & 0xFF) / 255.0;
-    int x0 = std::max(0, static_cast<int>(std::floor(x))), y0 = std::max(0, static_cast<int>(std::floor(y)));
+void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, double x, double y,
+                double w, double h, std::uint32_t tint) {
+    if (src.empty() || dst.empty() || w <= 0 || h <= 0 || from.width <= 0 || from.height <= 0)
+        return;
+    double tr = (tint >> 16 & 0xFF) / 255.0, tg = (tint >> 8 & 0xFF) / 255.0,
+           tb = (tint & 0xFF) / 255.0;
+    int x0 = std::max(0, static_cast<int>(std::floor(x))),
+        y0 = std::max(0, static_cast<int>(std::floor(y)));
     int x1 = std::min(dst.width, static_cast<int>(std::ceil(x + w)));
     int y1 = std::min(dst.height, static_cast<int>(std::ceil(y + h)));
     double sx = from.width / w, sy = from.height / h;
@@ -250,7 +263,8 @@ void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, doub
             double oa = sa + da * (1 - sa);
             double rgb[3] = {sr, sg, sb};
             for (int c = 0; c < 3; ++c) {
-                d[c] = static_cast<std::uint8_t>(std::lround((rgb[c] * sa + d[c] * da * (1 - sa)) / oa));
+                d[c] = static_cast<std::uint8_t>(
+                    std::lround((rgb[c] * sa + d[c] * da * (1 - sa)) / oa));
             }
             d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
         }

@@ -42,10 +42,11 @@ struct BitmapTextLayout {
 //   gives nullptr and one logged error naming `sourceName`.
 // Register the font under its face name with FontRegistry::registerBitmapFont.
 class BitmapFont {
-public:
+  public:
     static constexpr double kNativeSize = -1;
 
-    static std::shared_ptr<BitmapFont> fromXml(std::shared_ptr<Texture> page, std::string_view fntXml,
+    static std::shared_ptr<BitmapFont> fromXml(std::shared_ptr<Texture> page,
+                                               std::string_view fntXml,
                                                std::string_view sourceName = {});
     // The face name in the description, which the asset folder's file is usually named after.
     static std::string faceOfXml(std::string_view fntXml);
@@ -59,9 +60,10 @@ public:
     // Places `utf8` in a box of width by height units at `fontSize` (kNativeSize: the
     // font's own), wrapping at spaces; with autoScale the size shrinks until it fits.
     BitmapTextLayout arrange(std::string_view utf8, double width, double height, double fontSize,
-                             HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning = true) const;
+                             HAlign hAlign, VAlign vAlign, bool autoScale,
+                             bool kerning = true) const;
 
-private:
+  private:
     std::string name_;
     double size_ = 0, lineHeight_ = 0, baseline_ = 0;
     std::shared_ptr<Texture> page_;
@@ -70,7 +72,7 @@ private:
 
 // Bitmap fonts by name, for text fields ("Vardel2FONT" among them).
 class FontRegistry {
-public:
+  public:
     static void registerBitmapFont(const std::string& name, std::shared_ptr<BitmapFont> font);
     static void unregisterBitmapFont(const std::string& name);
     static std::shared_ptr<BitmapFont> bitmapFont(const std::string& name);
@@ -82,7 +84,7 @@ std::vector<int> decodeUtf8(std::string_view utf8);
 
 // Draws `src`'s rectangle `from` (pixels) onto `dst` at the rectangle (x, y, w, h), sampled
 // bilinearly, multiplied by `tint` (0xRRGGBB), composited over what is there.
-void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, double x, double y, double w,
-                double h, std::uint32_t tint);
+void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, double x, double y,
+                double w, double h, std::uint32_t tint);
 
 }  // namespace gpu

@@ -18,21 +18,23 @@ void logMissingFontOnce(const std::string& name) {
 
 }  // namespace
 
-EngineText drawEngineText(const std::string& str, const std::string& family, double size, std::uint32_t color,
-                          bool bold, HAlign hAlign, VAlign vAlign, double boxW, double boxH, bool autoScale) {
+EngineText drawEngineText(const std::string& str, const std::string& family, double size,
+                          std::uint32_t color, bool bold, HAlign hAlign, VAlign vAlign, double boxW,
+                          double boxH, bool autoScale) {
     text::Style style;
     style.family = family;
     style.size = size > 0 ? size : 12;
     style.color = color;
     style.bold = bold;
-    style.align = hAlign == HAlign::Left ? text::Align::Left
+    style.align = hAlign == HAlign::Left    ? text::Align::Left
                   : hAlign == HAlign::Right ? text::Align::Right
                                             : text::Align::Center;
     style.wordWrap = boxW > 0;
     style.width = boxW;
     text::Layout layout(str, style);
     while (autoScale && style.size > 4 &&
-           ((boxW > 0 && layout.metrics().width > boxW + 0.5) || (boxH > 0 && layout.metrics().height > boxH + 0.5))) {
+           ((boxW > 0 && layout.metrics().width > boxW + 0.5) ||
+            (boxH > 0 && layout.metrics().height > boxH + 0.5))) {
         style.size -= 1;
         layout = text::Layout(str, style);
     }
@@ -51,8 +53,8 @@ EngineText drawEngineText(const std::string& str, const std::string& family, dou
     return out;
 }
 
-TextField::TextField(double width, double height, std::string text, std::string fontName, double fontSize,
-                     std::uint32_t color, bool bold)
+TextField::TextField(double width, double height, std::string text, std::string fontName,
+                     double fontSize, std::uint32_t color, bool bold)
     : Quad(width, height),
       text_(std::move(text)),
       fontName_(std::move(fontName)),
@@ -144,19 +146,21 @@ void TextField::update() const {
     core::Image pixels;
     double px = 0, py = 0;
     if (auto font = FontRegistry::bitmapFont(fontName_)) {
-        BitmapTextLayout layout =
-            font->arrange(text_, w, h, fontSize_, hAlign_, vAlign_, autoScale_ && !growW && !growH, kerning_);
+        BitmapTextLayout layout = font->arrange(text_, w, h, fontSize_, hAlign_, vAlign_,
+                                                autoScale_ && !growW && !growH, kerning_);
         if (growW) box_.width = layout.width;
         if (growH) box_.height = layout.height;
         if (growW || growH) {
             // Lay out again in the grown box, so the alignment applies inside it.
-            layout = font->arrange(text_, box_.width, box_.height, fontSize_, hAlign_, vAlign_, false, kerning_);
+            layout = font->arrange(text_, box_.width, box_.height, fontSize_, hAlign_, vAlign_,
+                                   false, kerning_);
         }
         // The picture covers the box and any glyph reaching out of it.
         Rect area = box_;
         for (const PlacedChar& c : layout.chars) {
             if (!c.glyph->texture) continue;
-            area = area.united({c.x, c.y, c.glyph->texture->width() * c.scale, c.glyph->texture->height() * c.scale});
+            area = area.united({c.x, c.y, c.glyph->texture->width() * c.scale,
+                                c.glyph->texture->height() * c.scale});
         }
         double left = std::floor(area.x), top = std::floor(area.y);
         pixels = core::Image(static_cast<int>(std::ceil(area.right() - left)),
@@ -164,8 +168,8 @@ void TextField::update() const {
         for (const PlacedChar& c : layout.chars) {
             const auto& t = c.glyph->texture;
             if (!t || !t->source()) continue;
-            blitScaled(t->source()->pixels(), t->region(), pixels, c.x - left, c.y - top, t->width() * c.scale,
-                       t->height() * c.scale, color_);
+            blitScaled(t->source()->pixels(), t->region(), pixels, c.x - left, c.y - top,
+                       t->width() * c.scale, t->height() * c.scale, color_);
         }
         px = left;
         py = top;
@@ -177,14 +181,14 @@ void TextField::update() const {
         if (hAlign_ == HAlign::Right) tx = box_.width - layout.width;
         textBounds_ = {tx, ty, layout.width, layout.height};
     } else if (fontName_.empty() || text::Fonts::known(fontName_)) {
-        EngineText drawn = drawEngineText(text_, fontName_, fontSize_, color_, bold_, hAlign_, vAlign_, w, h,
-                                          autoScale_ && !growW && !growH);
+        EngineText drawn = drawEngineText(text_, fontName_, fontSize_, color_, bold_, hAlign_,
+                                          vAlign_, w, h, autoScale_ && !growW && !growH);
         if (growW) box_.width = drawn.textBounds.width;
         if (growH) box_.height = drawn.textBounds.height;
         if (growW && hAlign_ != HAlign::Left) {
             // Centred or right-aligned lines were placed in a box of the text's own width.
-            drawn = drawEngineText(text_, fontName_, fontSize_, color_, bold_, hAlign_, vAlign_, box_.width,
-                                   box_.height, false);
+            drawn = drawEngineText(text_, fontName_, fontSize_, color_, bold_, hAlign_, vAlign_,
+                                   box_.width, box_.height, false);
         }
         pixels = std::move(drawn.pixels);
         px = drawn.offsetX;

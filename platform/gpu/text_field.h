@@ -16,7 +16,7 @@ enum class AutoSize { None, Horizontal, Vertical, Both };
 // every frame. Width and height set the box (they do not scale); with autoSize the box
 // follows the text; with autoScale the size shrinks until the text fits the box.
 class TextField : public Quad {
-public:
+  public:
     TextField(double width, double height, std::string text = {}, std::string fontName = {},
               double fontSize = 12, std::uint32_t color = 0x000000, bool bold = false);
 
@@ -52,11 +52,11 @@ public:
     void render(Painter& painter, const RenderState& state) override;
     void dispose() override;
 
-protected:
+  protected:
     Rect localRect() const override { return box(); }
     void filterChanged() override { invalidate(); }
 
-private:
+  private:
     void invalidate();
     void update() const;
 

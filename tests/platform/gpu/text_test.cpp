@@ -30,7 +30,7 @@ std::shared_ptr<gpu::Texture> page() {
 }
 
 class TextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::Log::setEcho(false);
         observer = core::Log::addObserver([this](core::LogLevel l, std::string_view m) {
@@ -69,13 +69,16 @@ TEST_P(FontTable, ParsesOrRefusesWithOneLoggedLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FontTable,
-    ::testing::Values(FontCase{"good", kFont, true}, FontCase{"notXml", "<font><info", false},
-                      FontCase{"noCommon", R"(<font><info face="x" size="10"/><chars/></font>)", false},
-                      FontCase{"noChars",
-                               R"(<font><info face="x" size="10"/><common lineHeight="12" base="9"/></font>)", false},
-                      FontCase{"zeroSize",
-                               R"(<font><info face="x" size="0"/><common lineHeight="12"/><chars><char id="65"/></chars></font>)",
-                               false}),
+    ::testing::Values(
+        FontCase{"good", kFont, true}, FontCase{"notXml", "<font><info", false},
+        FontCase{"noCommon", R"(<font><info face="x" size="10"/><chars/></font>)", false},
+        FontCase{"noChars",
+                 R"(<font><info face="x" size="10"/><common lineHeight="12" base="9"/></font>)",
+                 false},
+        FontCase{
+            "zeroSize",
+            R"(<font><info face="x" size="0"/><common lineHeight="12"/><chars><char id="65"/></chars></font>)",
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, FontFieldsAndKerning) {
@@ -123,13 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ArrangeTable,
     ::testing::Values(
         ArrangeCase{"leftTop", "A", 100, 50, 10, HAlign::Left, VAlign::Top, false, 1, 1, 10, 1},
-        ArrangeCase{"centred", "A", 100, 50, 10, HAlign::Center, VAlign::Center, false, 46, 20, 10, 1},
-        ArrangeCase{"rightBottom", "A", 100, 50, 10, HAlign::Right, VAlign::Bottom, false, 91, 39, 10, 1},
+        ArrangeCase{"centred", "A", 100, 50, 10, HAlign::Center, VAlign::Center, false, 46, 20, 10,
+                    1},
+        ArrangeCase{"rightBottom", "A", 100, 50, 10, HAlign::Right, VAlign::Bottom, false, 91, 39,
+                    10, 1},
         ArrangeCase{"doubleSize", "A", 100, 50, 20, HAlign::Left, VAlign::Top, false, 2, 2, 20, 1},
-        ArrangeCase{"wrapsAtSpaces", "AB AB AB", 30, 100, 10, HAlign::Left, VAlign::Top, false, 1, 1, 10, 3},
+        ArrangeCase{"wrapsAtSpaces", "AB AB AB", 30, 100, 10, HAlign::Left, VAlign::Top, false, 1,
+                    1, 10, 3},
         ArrangeCase{"newline", "A\nB", 100, 100, 10, HAlign::Left, VAlign::Top, false, 1, 1, 10, 2},
         // 18 units wide at size 10 in a 9 box: shrinks to 5.
-        ArrangeCase{"shrinksToFit", "AB", 9, 50, 10, HAlign::Left, VAlign::Top, true, 0.5, 0.5, 5, 1}),
+        ArrangeCase{"shrinksToFit", "AB", 9, 50, 10, HAlign::Left, VAlign::Top, true, 0.5, 0.5, 5,
+                    1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, FieldSizesAndDrawsABitmapText) {
@@ -156,7 +163,9 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(a.textBounds().width, 0);
     EXPECT_EQ(b.textBounds().width, 0);
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& e) { return e.find("NoSuchFontAnywhere") != std::string::npos; }),
+                            [](const std::string& e) {
+                                return e.find("NoSuchFontAnywhere") != std::string::npos;
+                            }),
               1);
 }
 
