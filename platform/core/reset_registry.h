@@ -15,8 +15,11 @@ namespace core {
 //         return stage;
 //     }
 //
-// The core services and the host are reset by host::resetProcessState(), which runs these
-// resets first.
+// A reset must be safe to run twice in a row and when the module was never used: the test
+// harness runs every reset once while the host and its output still exist (so that
+// textures, sounds and the like can be released properly), then shuts the host down and
+// runs host::resetProcessState(), which runs them again before it resets the core services
+// and the host themselves.
 class ResetRegistry {
   public:
     using Reset = std::function<void()>;
