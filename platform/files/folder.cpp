@@ -82,6 +82,26 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     return true;
 }
 
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = "it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = fs::exists(path, ec) ? "not readable" : "no such file";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error) *error = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 Folder::Folder(fs::path root, bool writable) : root_(std::move(root)), writable_(writable) {}
 
 Folder Folder::app() {
@@ -103,19 +123,9 @@ std::optional<fs::path> Folder::resolve(std::string_view name) const {
 std::optional<std::vector<std::uint8_t>> Folder::readBytes(std::string_view name) const {
     auto path = resolve(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    std::error_code ec;
-    if (!in || fs::is_directory(*path, ec)) {
-        core::Log::error("files: cannot read " + quoted(name) + ": " +
-                         (fs::exists(*path, ec) ? "not readable" : "no such file"));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        core::Log::error("files: cannot read " + quoted(name) + ": read error");
-        return std::nullopt;
-    }
+    std::string why;
+    auto bytes = readFileBytes(*path, &why);
+    if (!bytes) core::Log::error("files: cannot read " + quoted(name) + ": " + why);
     return bytes;
 }
 

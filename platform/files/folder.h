@@ -50,6 +50,11 @@ class Folder {
     bool writable_;
 };
 
+// Reads a whole file at a full path without logging (safe on any thread); nullopt with a
+// reason on failure.
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                       std::string* error = nullptr);
+
 // The atomic write on a full path, for modules that keep their own paths.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);

@@ -8,6 +8,7 @@
 
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/host/runtime.h"
 
 namespace sound {
@@ -81,7 +82,7 @@ Mixer& Mixer::instance() {
     static Mixer* mixer = [] {
         auto* m = new Mixer;  // lives to the end of the process: the audio thread may use it
         m->application_ = true;
-        m->frameWork_ = core::FrameLoop::instance().add(
+        m->frameWork_ = core::FrameLoop::instance().addPermanent(
             core::FramePhase::Input,
             [m] {
                 if (m->output_ == Output::VirtualClock) {
@@ -91,6 +92,14 @@ Mixer& Mixer::instance() {
                 m->pump();
             },
             -2000);
+        // A restart in the same process starts silent, choosing its output afresh.
+        core::ResetRegistry::add("sound mixer", [m] {
+            m->stopAll();
+            m->pump();
+            m->closeDevice();
+            m->output_ = Output::None;
+            m->outputChosen_ = false;
+        });
         return m;
     }();
     return *mixer;

@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace tween {
 
@@ -77,12 +78,23 @@ void TweenHandle::kill() {
 }
 
 Tweener& Tweener::instance() {
-    static Tweener tweener;
-    return tweener;
+    // Never destroyed: callbacks still scheduled at exit may hold objects whose destructors
+    // need other singletons, which static destruction may already have ended.
+    static Tweener* tweener = [] {
+        auto* t = new Tweener;
+        // A restart in the same process starts with no tween, no call and no pause.
+        core::ResetRegistry::add("tween engine", [t] {
+            t->killAll(false);
+            t->resumeAll();
+            t->lastClockFrame_ = 0;
+        });
+        return t;
+    }();
+    return *tweener;
 }
 
 Tweener::Tweener() : lastClockFrame_(core::VirtualClock::instance().frames()) {
-    core::FrameLoop::instance().add(core::FramePhase::Tween, [this] { step(); });
+    core::FrameLoop::instance().addPermanent(core::FramePhase::Tween, [this] { step(); });
 }
 
 double Tweener::now() const {
