@@ -4,8 +4,8 @@
 #include "Zentrova.h"
 #include "common/App.h"
 #include "common/DeviceInfo.h"
-#include "common/FolderAssets.h"
 #include "common/StartupPictures.h"
+#include "platform/assets/asset_set.h"
 #include "platform/core/log.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
@@ -45,7 +45,7 @@ Vardel2::Vardel2() {
     if (Zentrova::wantsMipmaps(screenHeight)) Zentrova::mipmapsEnabled = true;
 
     // 7. The global folders, queued but not loaded yet.
-    assets_ = std::make_shared<FolderAssets>();
+    assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
         assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));

@@ -10,7 +10,9 @@ class Store;
 namespace gpu {
 class DisplayLayer;
 }
-class FolderAssets;
+namespace assets {
+class AssetSet;
+}
 
 // The application's entry object: its constructor runs the whole start-up (push
 // registration, visible edges and viewport, global asset queue, saved settings, the GPU
@@ -49,7 +51,7 @@ class Vardel2 {
     void ExitApp();
 
     std::unique_ptr<gpu::DisplayLayer> layer_;
-    std::shared_ptr<FolderAssets> assets_;
+    std::shared_ptr<assets::AssetSet> assets_;
     int rootSlot_ = 0;
     int activatedSlot_ = 0;
     int deactivatedSlot_ = 0;
