@@ -6,6 +6,8 @@
 #include "common/DeviceInfo.h"
 #include "common/StartupPictures.h"
 #include "platform/assets/asset_set.h"
+#include "platform/classic/bitmap.h"
+#include "platform/classic/stage.h"
 #include "platform/core/log.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
@@ -54,6 +56,10 @@ Vardel2::Vardel2() {
     savedVariablesObject = store::Store::open("Vardel2SavedData");
     setSharedData(*savedVariablesObject);
 
+    // 9. The start-up picture on the classic display list, where the stage will be.
+    startupPicture_ = StartupPictures::picture();
+    showClassicStartupPicture(viewport);
+
     // 10. The GPU layer with Root as its root; Root starts once it exists.
     layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<Root>(); }, viewport);
     rootSlot_ = layer_->rootCreated.connect([this](gpu::DisplayObject&) { onRootCreated(); });
@@ -82,17 +88,38 @@ Vardel2::~Vardel2() {
     Root::RemoveSM(&sound::SoundManager::shared());
     if (layer_) layer_->rootCreated.disconnect(rootSlot_);
     layer_.reset();
+    if (classicStartupPicture_) classicStartupPicture_->removeFromParent();
+    classicStartupPicture_.reset();
+    classic::Layer::instance().stop();
     Root::resetStatics();
     savedVariablesObject.reset();
     if (current == this) current = nullptr;
 }
 
+void Vardel2::showClassicStartupPicture(const core::Viewport& viewport) {
+    classic::Layer& classicLayer = classic::Layer::instance();
+    classicLayer.start();
+    if (startupPicture_.width <= 0 || startupPicture_.height <= 0) return;
+    classicStartupPicture_ =
+        classic::Bitmap::create(classic::BitmapData::fromImage(startupPicture_, false), true);
+    classicStartupPicture_->setName("startupPicture");
+    classicStartupPicture_->setPosition(viewport.x, viewport.y);
+    classicStartupPicture_->setScaleX(viewport.width / startupPicture_.width);
+    classicStartupPicture_->setScaleY(viewport.height / startupPicture_.height);
+    classicLayer.nativeStage().addChild(classicStartupPicture_);
+}
+
 void Vardel2::onRootCreated() {
     layer_->rootCreated.disconnect(rootSlot_);
     rootSlot_ = 0;
+    if (classicStartupPicture_) {
+        classicStartupPicture_->removeFromParent();
+        classicStartupPicture_.reset();
+    }
     auto root = std::dynamic_pointer_cast<Root>(layer_->root());
     if (!root) return;
-    gpu::TexturePtr picture = gpu::Texture::fromImage(StartupPictures::picture());
+    gpu::TexturePtr picture = gpu::Texture::fromImage(std::move(startupPicture_));
+    startupPicture_ = {};
     Root::ProgressPictures bar{gpu::Texture::fromImage(StartupPictures::progressFrame()),
                                gpu::Texture::fromImage(StartupPictures::progressBar())};
     root->start(picture, assets_, bar);

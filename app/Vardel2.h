@@ -2,13 +2,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/image.h"
 #include "platform/core/input.h"
+#include "platform/core/viewport.h"
 
 namespace store {
 class Store;
 }
 namespace gpu {
 class DisplayLayer;
+}
+namespace classic {
+class Bitmap;
 }
 namespace assets {
 class AssetSet;
@@ -43,6 +48,7 @@ class Vardel2 {
     gpu::DisplayLayer& displayLayer() { return *layer_; }
 
   private:
+    void showClassicStartupPicture(const core::Viewport& viewport);
     void onRootCreated();
     void WindowActivated();
     void WindowDeactivated();
@@ -50,6 +56,10 @@ class Vardel2 {
     void HandleKeys(core::KeyEvent& event);
     void ExitApp();
 
+    // The start-up picture: shown on the classic display list until Root exists, then
+    // handed to Root as a texture.
+    core::Image startupPicture_;
+    std::shared_ptr<classic::Bitmap> classicStartupPicture_;
     std::unique_ptr<gpu::DisplayLayer> layer_;
     std::shared_ptr<assets::AssetSet> assets_;
     int rootSlot_ = 0;
