@@ -10,10 +10,14 @@
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
 #include "platform/tween/tweener.h"
+#include "scenes/menu/GlobalSounds.h"
 #include "scenes/menu/MenuAssets.h"
 #include "scenes/menu/MenuPromotion.h"
 #include "ui/Help.h"
+#if __has_include("ui/HighScore.h")
 #include "ui/HighScore.h"
+#define MENU_HAS_BOARD 1
+#endif
 #include "ui/Settings.h"
 
 namespace {
@@ -37,14 +41,18 @@ std::shared_ptr<Menu> Menu::make(int num) {
     return menu;
 }
 
-Menu::Menu(int) { setName("Menu"); }
+Menu::Menu(int) {
+    setName("Menu");
+}
 
 Menu::~Menu() {
     // Never left registered with a manager that is gone.
     if (sm_) Root::RemoveSM(sm_.get());
 }
 
-std::shared_ptr<Menu> Menu::self() { return std::static_pointer_cast<Menu>(shared()); }
+std::shared_ptr<Menu> Menu::self() {
+    return std::static_pointer_cast<Menu>(shared());
+}
 
 void Menu::load() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
@@ -82,14 +90,10 @@ void Menu::build() {
 }
 
 void Menu::addSounds() {
-    const auto& global = Root::assets();
     for (const MenuAssets::SoundEntry& entry : MenuAssets::sounds()) {
-        std::shared_ptr<const sound::Sound> sound;
-        if (entry.global) {
-            if (global) sound = global->getSound(entry.source);
-        } else {
-            sound = assets_->getSound(entry.source);
-        }
+        std::shared_ptr<const sound::Sound> sound =
+            entry.global ? GlobalSounds::get(entry.source, assets_.get())
+                         : assets_->getSound(entry.source);
         if (!sound) core::Log::debug(std::string("Menu: no sound ") + entry.source);
         sm_->add(entry.name, sound);
     }
@@ -118,22 +122,22 @@ void Menu::createControls() {
     bg = std::make_shared<gpu::Image>(assets_->getTexture("BG"));
     bg->setName("BG");
 
-    storyEnter = makeButton("storyEnter", "Story", "Story_Over", 795 + kOffset, 225,
-                            &Menu::EnterStory);
+    storyEnter =
+        makeButton("storyEnter", "Story", "Story_Over", 795 + kOffset, 225, &Menu::EnterStory);
     coloringEnter = makeButton("coloringEnter", "Color", "Color_Over", 1060 + kOffset, 225,
                                &Menu::EnterColoring);
     gameEnter = makeButton("gameEnter", "DragonHunter", "DragonHunter_Over", 795 + kOffset, 500,
                            &Menu::EnterHunting);
-    game2Enter = makeButton("game2Enter", "DragonRacing", "DragonRacing_Over", 1060 + kOffset,
-                            500, &Menu::EnterRacing);
+    game2Enter = makeButton("game2Enter", "DragonRacing", "DragonRacing_Over", 1060 + kOffset, 500,
+                            &Menu::EnterRacing);
     storyTxt = makeLabel("Story_Text", 795 + kOffset, 325);
     coloringTxt = makeLabel("Color_Text", 1060 + kOffset, 325);
     gameTxt = makeLabel("DragonHunter_Text", 795 + kOffset, 585);
     game2Txt = makeLabel("DragonRacing_Text", 1060 + kOffset, 585);
 
     // Left edge 10 units inside the band every screen shows, resting on the bottom edge.
-    highscoreEnter = makeButton("highscoreEnter", "Board", "Board_Over", 0, 0,
-                                &Menu::EnterHighScores);
+    highscoreEnter =
+        makeButton("highscoreEnter", "Board", "Board_Over", 0, 0, &Menu::EnterHighScores);
     highscoreEnter->setPosition(171 + highscoreEnter->width() / 2 + 10 + kOffset,
                                 768 - highscoreEnter->height() / 2);
 
@@ -142,13 +146,14 @@ void Menu::createControls() {
     appsTxt = makeLabel("Apps_Text", 780 + kOffset, 695 + Apps->height() / 1.3);
     Parents = makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, nullptr);
     parentsTxt = makeLabel("Parents_Text", 930 + kOffset, 695 + Parents->height() / 1.3);
-    for (const auto& hidden : std::vector<gpu::DisplayObjectPtr>{Apps, appsTxt, Parents, parentsTxt}) {
+    for (const auto& hidden :
+         std::vector<gpu::DisplayObjectPtr>{Apps, appsTxt, Parents, parentsTxt}) {
         hidden->setVisible(false);
         hidden->setTouchable(false);
     }
 
-    Options = makeButton("Options", "Settings", "Settings_Over", 1080 + kOffset, 695,
-                         &Menu::TapOptions);
+    Options =
+        makeButton("Options", "Settings", "Settings_Over", 1080 + kOffset, 695, &Menu::TapOptions);
     optionsTxt = makeLabel("Settings_Text", 1080 + kOffset, 695 + Options->height() / 1.3);
 
     Settings::Pictures pictures;
@@ -196,18 +201,28 @@ void Menu::enterActivity(const char* sound, std::string event, std::any data) {
         {this, "sceneRequest"});
 }
 
-void Menu::EnterStory() { enterActivity("story", LOAD_ROOM, std::vector<int>{1}); }
-void Menu::EnterColoring() { enterActivity("paint", LOAD_COLOR, {}); }
-void Menu::EnterHunting() { enterActivity("huntersButton", LOAD_ROOM, std::vector<int>{2}); }
-void Menu::EnterRacing() { enterActivity("racingButton", LOAD_ROOM, {}); }
+void Menu::EnterStory() {
+    enterActivity("story", LOAD_ROOM, std::vector<int>{1});
+}
+void Menu::EnterColoring() {
+    enterActivity("paint", LOAD_COLOR, {});
+}
+void Menu::EnterHunting() {
+    enterActivity("huntersButton", LOAD_ROOM, std::vector<int>{2});
+}
+void Menu::EnterRacing() {
+    enterActivity("racingButton", LOAD_ROOM, {});
+}
 
 void Menu::EnterHighScores() {
     // Leaves canTap as it is: the activity buttons still work once the board is closed.
     if (!canTap) return;
     sm_->stop("Menu");
     playSound("highScoreButton");
+#ifdef MENU_HAS_BOARD
     highScore = std::make_shared<HighScore>("Hunter", 0, true);
     sceneRoot->addChild(highScore);
+#endif
 }
 
 void Menu::TapOptions() {
@@ -262,7 +277,9 @@ void Menu::disposeScene() {
         assets_.reset();
     }
     // An open board or help panel first: their own loads and sounds end with them.
+#ifdef MENU_HAS_BOARD
     if (highScore) highScore->destroy();
+#endif
     if (help_) help_->destroy();
     if (sceneRoot) sceneRoot->removeChildren(0, -1, true);
 }

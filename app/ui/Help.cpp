@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Root.h"
 #include "Zentrova.h"
 #include "platform/assets/asset_set.h"
 #include "platform/gpu/text_field.h"
 #include "platform/gpu/touch.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
+#include "scenes/menu/GlobalSounds.h"
 
 namespace {
 
@@ -42,8 +42,12 @@ std::shared_ptr<Help> Help::make(gpu::TexturePtr, gpu::TexturePtr) {
 }
 
 Help::Help() {
-    if (const auto& global = Root::assets()) {
-        sound::SoundManager::shared().add("homeButton", global->getSound("homeButton"));
+    if (GlobalSounds::fromGlobalSet()) registerSound();
+}
+
+void Help::registerSound() {
+    if (auto sound = GlobalSounds::get("homeButton", assets_.get())) {
+        sound::SoundManager::shared().add("homeButton", sound);
     }
 }
 
@@ -53,6 +57,7 @@ void Help::load() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     assets_->enqueue(kFolder + "Help.jpg");
     assets_->enqueue(kFolder + "Credits.jpg");
+    if (!GlobalSounds::fromGlobalSet()) assets_->enqueue(GlobalSounds::kFolder);
     std::weak_ptr<Help> weak = std::static_pointer_cast<Help>(shared());
     assets_->loadQueue([weak](double ratio) {
         auto panel = weak.lock();
@@ -61,6 +66,7 @@ void Help::load() {
 }
 
 void Help::build() {
+    if (!GlobalSounds::fromGlobalSet()) registerSound();
     auto self = std::static_pointer_cast<Help>(shared());
 
     HelpImg_ = addChild(std::make_shared<gpu::Image>(assets_->getTexture("Help")));
@@ -78,7 +84,8 @@ void Help::build() {
     closeBTN_->addEventListener(gpu::events::kTouch, touchListener(self, &Help::onClose));
 
     // The display layer's default text style: default font, size 12, black.
-    buildText_ = std::make_shared<gpu::TextField>(200, 50, "ver. " + host::Runtime::instance().version());
+    buildText_ =
+        std::make_shared<gpu::TextField>(200, 50, "ver. " + host::Runtime::instance().version());
     buildText_->setName("buildText");
     buildText_->setPosition(kBuildTextX, kBuildTextY);
     buildText_->setVisible(false);

@@ -46,6 +46,7 @@ class Help : public gpu::Sprite {
   private:
     void load();
     void build();
+    void registerSound();
     void onCreditsSpot(gpu::TouchEvent& event);
     void onClose(gpu::TouchEvent& event);
 
