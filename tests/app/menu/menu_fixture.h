@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Root.h"
+#include "platform/core/clock.h"
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
 #include "tests/app/menu/menu_pack.h"
@@ -71,33 +72,27 @@ class MenuScene : public ::testing::Test {
         h.reset();
     }
 
-    double seconds() const { return static_cast<double>(frames) / 60.0; }
+    static double seconds() { return core::VirtualClock::instance().seconds(); }
 
     bool waitUntil(const std::function<bool()>& done, double maxSeconds) {
         for (int i = 0; i < maxSeconds * 60; ++i) {
             if (done()) return true;
             h->frames(1);
-            ++frames;
         }
         return done();
     }
-    void wait(double s) {
-        h->wait(s);
-        frames += static_cast<long>(s * 60 + 0.5);
-    }
+    void wait(double s) { h->wait(s); }
     void tap(const std::string& button) {
         auto b = activeMenu()->button(button);
         ASSERT_NE(b, nullptr) << button;
         const gpu::Point at = b->localToGlobal({b->pivotX(), b->pivotY()});
         h->tap(at.x, at.y);
-        frames += 2;
     }
 
     testsupport::TempDir pack{"vardel2-menu-pack"};
     testsupport::TempDir storage{"vardel2-menu-storage"};
     std::unique_ptr<testsupport::Harness> h;
     std::vector<Request> requests;
-    long frames = 0;
 };
 
 }  // namespace menutest

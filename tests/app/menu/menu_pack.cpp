@@ -105,8 +105,8 @@ void writeMenuPack(const fs::path& appDir) {
     }
 
     const fs::path help = appDir / "textures/1x/Help";
-    jpeg(help, "Help", 1366, 768, 0xF0F0D0);
-    jpeg(help, "Credits", 1366, 768, 0xD0E0F0);
+    writeBytes(help / "Help.jpg", core::encodePng(filled(900, 400, 0xF0F0D0)));
+    jpeg(help, "Credits", 900, 400, 0xD0E0F0);
 
     for (const char* sound : {"Menu", "story button", "main menu paint button", "huntersButton",
                               "racingButton", "options button", "apps button", "parents button"}) {
