@@ -45,7 +45,6 @@ void makeServicesFirst() {
 
 }  // namespace
 
-
 void boot() {
     makeServicesFirst();
     static const int resetId = core::ResetRegistry::add("app", [] {
