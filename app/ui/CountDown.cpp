@@ -52,12 +52,11 @@ void CountDown::start(bool show, double delayStart) {
 void CountDown::popIn() {
     if (!text_) return;
     std::weak_ptr<CountDown> self = weakSelf();
-    tween::Tweener::instance().to(text_, kPopSeconds, {{"scale", 1.0}, {"alpha", 1.0}},
-                                  {.delay = countDelay_,
-                                   .ease = "elasticOut",
-                                   .onComplete = [self] {
-                                       if (auto me = self.lock()) me->popOut();
-                                   }});
+    tween::Tweener::instance().to(
+        text_, kPopSeconds, {{"scale", 1.0}, {"alpha", 1.0}},
+        {.delay = countDelay_, .ease = "elasticOut", .onComplete = [self] {
+             if (auto me = self.lock()) me->popOut();
+         }});
 }
 
 void CountDown::popOut() {

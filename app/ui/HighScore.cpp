@@ -45,7 +45,9 @@ HighScore::HighScore(std::string game, std::int32_t currentScore, bool justDispl
     });
 }
 
-HighScore::~HighScore() { destroy(); }
+HighScore::~HighScore() {
+    destroy();
+}
 
 std::weak_ptr<HighScore> HighScore::weakSelf() {
     return std::static_pointer_cast<HighScore>(shared());
@@ -130,7 +132,8 @@ std::shared_ptr<gpu::Button> HighScore::makeButton(const std::string& up, const 
     return std::make_shared<gpu::Button>(texture(up), down.empty() ? nullptr : texture(down));
 }
 
-void HighScore::onTriggered(const std::shared_ptr<gpu::Button>& button, void (HighScore::*handler)()) {
+void HighScore::onTriggered(const std::shared_ptr<gpu::Button>& button,
+                            void (HighScore::*handler)()) {
     std::weak_ptr<HighScore> self = weakSelf();
     button->addEventListener(gpu::events::kTriggered, [self, handler](core::Event&) {
         if (auto me = self.lock()) ((*me).*handler)();

@@ -19,8 +19,8 @@ void HighScore::openNameEntry() {
     field->setFontSize(layout::kNameFieldSize);
     field->setColor(0xFFFFFF);
     field->setHAlign(gpu::HAlign::Center);
-    nameInput_->setPosition(
-        layout::kCentreX + Zentrova::STAGE_OFFSET - layout::kNameFieldW / 2, layout::kNameFieldY);
+    nameInput_->setPosition(layout::kCentreX + Zentrova::STAGE_OFFSET - layout::kNameFieldW / 2,
+                            layout::kNameFieldY);
     nameInput_->setText(Zentrova::lastNameEntered);
     std::weak_ptr<HighScore> self = weakSelf();
     nameInput_->addEventListener(controls::events::kFocusOut, [self](core::Event&) {

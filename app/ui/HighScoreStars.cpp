@@ -60,8 +60,8 @@ void HighScore::buildScoring() {
     sceneRoot->addChild(replayButton_);
 
     nextButton_ = makeButton("Next_BTN", "Next_BTN_Push");
-    nextButton_->setPosition(
-        layout::kCentreX + Zentrova::STAGE_OFFSET - nextButton_->width() / 2, layout::kNextHiddenY);
+    nextButton_->setPosition(layout::kCentreX + Zentrova::STAGE_OFFSET - nextButton_->width() / 2,
+                             layout::kNextHiddenY);
     onTriggered(nextButton_, &HighScore::onNextScoring);
     sceneRoot->addChild(nextButton_);
 
@@ -88,20 +88,18 @@ void HighScore::dropStars() {
     showStar(0, "star1");
     auto& tweener = tween::Tweener::instance();
     if (numOfStars >= 2) {
-        tweener.delayedCall(
-            kSecondStarDelay,
-            [self] {
-                if (auto me = self.lock()) me->showStar(1, "star2");
-            },
-            {this, "star"});
+        tweener.delayedCall(kSecondStarDelay,
+                            [self] {
+                                if (auto me = self.lock()) me->showStar(1, "star2");
+                            },
+                            {this, "star"});
     }
     if (numOfStars == 3) {
-        tweener.delayedCall(
-            kThirdStarDelay,
-            [self] {
-                if (auto me = self.lock()) me->showStar(2, "star3");
-            },
-            {this, "star"});
+        tweener.delayedCall(kThirdStarDelay,
+                            [self] {
+                                if (auto me = self.lock()) me->showStar(2, "star3");
+                            },
+                            {this, "star"});
     }
 }
 
@@ -135,8 +133,8 @@ void HighScore::countUp() {
     scoreText_->setHAlign(gpu::HAlign::Center);
     scoreText_->setVAlign(gpu::VAlign::Center);
     scoreText_->setAutoScale(true);
-    scoreText_->setPosition(
-        layout::kCentreX + Zentrova::STAGE_OFFSET - layout::kCountBoxW / 2 + 5, layout::kCountY);
+    scoreText_->setPosition(layout::kCentreX + Zentrova::STAGE_OFFSET - layout::kCountBoxW / 2 + 5,
+                            layout::kCountY);
     sceneRoot->addChild(scoreText_);
 
     risingScore = 0;
@@ -198,8 +196,8 @@ void HighScore::onNextScoring() {
     scoreText_->setPosition(layout::kNameScoreX + Zentrova::STAGE_OFFSET, layout::kNameScoreY);
 
     nextButton_ = makeButton("Next_BTN", "Next_BTN_Push");
-    nextButton_->setPosition(
-        layout::kCentreX + Zentrova::STAGE_OFFSET - nextButton_->width() / 2, layout::kButtonsY);
+    nextButton_->setPosition(layout::kCentreX + Zentrova::STAGE_OFFSET - nextButton_->width() / 2,
+                             layout::kButtonsY);
     onTriggered(nextButton_, &HighScore::onNextName);
     sceneRoot->addChild(nextButton_);
     openNameEntry();

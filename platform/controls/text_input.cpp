@@ -12,7 +12,9 @@ namespace {
 
 TextInput* gFocused = nullptr;
 
-constexpr core::ListenerKey stageKey(const TextInput* input) { return {input, 1}; }
+constexpr core::ListenerKey stageKey(const TextInput* input) {
+    return {input, 1};
+}
 
 // The soft keyboard, and on the desktop the delivery of typed text, follow the focus.
 void startTextInput() {
@@ -32,16 +34,20 @@ TextInput::TextInput(double width, double height) {
     caret_->setVisible(false);
     caret_->setTouchable(false);
     addChild(caret_);
-    addEventListener(
-        gpu::events::kTouch, [this](core::Event& e) { onTouch(static_cast<gpu::TouchEvent&>(e)); },
-        {this, 0});
-    addEventListener(
-        gpu::events::kRemovedFromStage, [this](core::Event&) { clearFocus(); }, {this, 0});
+    addEventListener(gpu::events::kTouch,
+                     [this](core::Event& e) { onTouch(static_cast<gpu::TouchEvent&>(e)); },
+                     {this, 0});
+    addEventListener(gpu::events::kRemovedFromStage, [this](core::Event&) { clearFocus(); },
+                     {this, 0});
 }
 
-TextInput::~TextInput() { release(false); }
+TextInput::~TextInput() {
+    release(false);
+}
 
-TextInput* TextInput::focusedInput() { return gFocused; }
+TextInput* TextInput::focusedInput() {
+    return gFocused;
+}
 
 void TextInput::setText(std::string text) {
     if (text == buffer_.text()) return;
@@ -144,9 +150,9 @@ void TextInput::placeCaret() {
     gpu::Rect ink = field_->textBounds();
     double x = ink.x + ink.width + 2;
     if (buffer_.text().empty()) {
-        x = field_->hAlign() == gpu::HAlign::Left     ? box.x + 2
+        x = field_->hAlign() == gpu::HAlign::Left    ? box.x + 2
             : field_->hAlign() == gpu::HAlign::Right ? box.x + box.width - 4
-                                                      : box.x + box.width / 2;
+                                                     : box.x + box.width / 2;
     }
     caret_->setColor(field_->color());
     caret_->setPosition(x, box.y + (box.height - caret_->height()) / 2);

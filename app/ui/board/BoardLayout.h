@@ -5,7 +5,7 @@ namespace board::layout {
 
 inline constexpr double kCentreX = 683;
 inline constexpr double kCentreY = 384;
-inline constexpr double kButtonsY = 615;   // home, replay and the risen Next button
+inline constexpr double kButtonsY = 615;  // home, replay and the risen Next button
 inline constexpr double kHomeX = 548;
 inline constexpr double kReplayX = 712;
 inline constexpr double kReplayParkedY = 850;  // below the stage until the table shows

@@ -13,6 +13,8 @@ std::string capitalizedName(std::string_view name) {
     return controls::toUpperCase(chars.front()) + controls::toLowerCase(rest);
 }
 
-std::string shownName(std::string_view name) { return controls::toUpperCase(name); }
+std::string shownName(std::string_view name) {
+    return controls::toUpperCase(name);
+}
 
 }  // namespace board
