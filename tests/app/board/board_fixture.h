@@ -13,6 +13,7 @@
 #include "Zentrova.h"
 #include "platform/core/input.h"
 #include "platform/core/png_codec.h"
+#include "platform/gpu/button.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/store/store.h"
