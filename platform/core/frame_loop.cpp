@@ -19,7 +19,14 @@ int FrameLoop::add(FramePhase phase, Work work, int rank) {
     return id;
 }
 
+int FrameLoop::addPermanent(FramePhase phase, Work work, int rank) {
+    int id = add(phase, std::move(work), rank);
+    permanent_.insert(id);
+    return id;
+}
+
 void FrameLoop::remove(int id) {
+    permanent_.erase(id);
     auto it = byId_.find(id);
     if (it == byId_.end()) return;
     work_.erase(it->second);
@@ -45,8 +52,14 @@ void FrameLoop::runPhases() {
 }
 
 void FrameLoop::clear() {
-    work_.clear();
-    byId_.clear();
+    for (auto it = byId_.begin(); it != byId_.end();) {
+        if (permanent_.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        work_.erase(it->second);
+        it = byId_.erase(it);
+    }
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace core {
@@ -18,12 +19,15 @@ enum class FramePhase {
 // Modules register their per-frame work here; the host runs one frame at a time.
 // Within a phase, work runs in order of the given rank, then of registration.
 class FrameLoop {
-public:
+  public:
     using Work = std::function<void()>;
 
     static FrameLoop& instance();
 
     int add(FramePhase phase, Work work, int rank = 0);
+    // Work of a process-wide module (an engine singleton) that must survive clear(), which
+    // otherwise ends everything registered, as when the program is started again in-process.
+    int addPermanent(FramePhase phase, Work work, int rank = 0);
     void remove(int id);
 
     // Advances the virtual clock by one frame, then runs every phase in order.
@@ -33,7 +37,7 @@ public:
 
     void clear();
 
-private:
+  private:
     struct Entry {
         FramePhase phase;
         int rank;
@@ -46,6 +50,7 @@ private:
     };
     std::map<Entry, Work> work_;
     std::map<int, Entry> byId_;
+    std::set<int> permanent_;
     int nextId_ = 1;
 };
 

@@ -8,7 +8,7 @@ namespace host {
 // A simulated device: the full-screen size in pixels and the runtime's OS string.
 struct DeviceProfile {
     std::string name;
-    int screenWidth = 0;   // 0: the window's drawable size
+    int screenWidth = 0;  // 0: the window's drawable size
     int screenHeight = 0;
     std::string os;
     std::string manufacturer;

@@ -34,7 +34,9 @@ struct Host::Output {
     SDL_Surface* surface = nullptr;  // headless target
 };
 
-Host* Host::current() { return gCurrent; }
+Host* Host::current() {
+    return gCurrent;
+}
 
 Host::Host(Options options) : options_(std::move(options)) {}
 
@@ -65,7 +67,8 @@ bool Host::start() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     } else if (std::getenv("SDL_AUDIODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
                std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        core::Log::error("no display found (DISPLAY is not set); use --headless to run without one");
+        core::Log::error(
+            "no display found (DISPLAY is not set); use --headless to run without one");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -78,8 +81,8 @@ bool Host::start() {
     output_ = new Output;
     Runtime& runtime = Runtime::instance();
     if (options_.headless) {
-        output_->surface = SDL_CreateRGBSurfaceWithFormat(0, runtime.screenWidth(), runtime.screenHeight(),
-                                                          32, SDL_PIXELFORMAT_XRGB8888);
+        output_->surface = SDL_CreateRGBSurfaceWithFormat(
+            0, runtime.screenWidth(), runtime.screenHeight(), 32, SDL_PIXELFORMAT_XRGB8888);
         if (output_->surface) output_->renderer = SDL_CreateSoftwareRenderer(output_->surface);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -92,8 +95,8 @@ bool Host::start() {
             w = static_cast<int>(options_.device.screenWidth * f);
             h = static_cast<int>(options_.device.screenHeight * f);
         }
-        output_->window = SDL_CreateWindow("Vardel2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           w, h, flags);
+        output_->window = SDL_CreateWindow("Vardel2", SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (output_->window) {
             output_->renderer = SDL_CreateRenderer(output_->window, -1, SDL_RENDERER_ACCELERATED);
             if (!output_->renderer) {
@@ -113,9 +116,12 @@ bool Host::start() {
     }
 
     auto& loop = core::FrameLoop::instance();
-    inputWork_ = loop.add(core::FramePhase::Input, [this] { deliverInput(); }, -1000);
-    clearWork_ = loop.add(core::FramePhase::Render, [this] { clearOutput(); }, -1000);
-    presentWork_ = loop.add(core::FramePhase::Present, [this] { present(); }, 1000);
+    inputWork_ = loop.add(
+        core::FramePhase::Input, [this] { deliverInput(); }, -1000);
+    clearWork_ = loop.add(
+        core::FramePhase::Render, [this] { clearOutput(); }, -1000);
+    presentWork_ = loop.add(
+        core::FramePhase::Present, [this] { present(); }, 1000);
     SDL_StopTextInput();
     return true;
 }
@@ -147,7 +153,8 @@ int Host::run(FrameDriver* driver) {
         next += frame;
         auto now = clock::now();
         if (next > now) {
-            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
+            SDL_Delay(static_cast<Uint32>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()));
         } else if (now - next > frame * 5) {
             next = now;  // far behind (a debugger, a stall): do not race to catch up
         }
@@ -159,11 +166,21 @@ int Host::run(FrameDriver* driver) {
     return code;
 }
 
-void Host::queuePointer(const core::PointerEvent& event) { queue_.emplace_back(event); }
-void Host::queueKey(std::uint32_t keyCode) { queue_.emplace_back(core::KeyEvent{keyCode, true, false}); }
-void Host::queueText(const std::string& utf8) { queue_.emplace_back(core::TextEvent{utf8}); }
-void Host::queueEditKey(const std::string& name) { queue_.emplace_back(name); }
-void Host::queueActivation(bool active) { queue_.emplace_back(active); }
+void Host::queuePointer(const core::PointerEvent& event) {
+    queue_.emplace_back(event);
+}
+void Host::queueKey(std::uint32_t keyCode) {
+    queue_.emplace_back(core::KeyEvent{keyCode, true, false});
+}
+void Host::queueText(const std::string& utf8) {
+    queue_.emplace_back(core::TextEvent{utf8});
+}
+void Host::queueEditKey(const std::string& name) {
+    queue_.emplace_back(name);
+}
+void Host::queueActivation(bool active) {
+    queue_.emplace_back(active);
+}
 
 void Host::translateMouse(int phase, int x, int y) {
     // Window coordinates to drawable pixels (they differ on high-density screens).
@@ -225,22 +242,26 @@ void Host::pollSdlEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
-                    translateMouse(static_cast<int>(core::TouchPhase::Began), ev.button.x, ev.button.y);
+                    translateMouse(static_cast<int>(core::TouchPhase::Began), ev.button.x,
+                                   ev.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID) {
-                    translateMouse(static_cast<int>(core::TouchPhase::Moved), ev.motion.x, ev.motion.y);
+                    translateMouse(static_cast<int>(core::TouchPhase::Moved), ev.motion.x,
+                                   ev.motion.y);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    translateMouse(static_cast<int>(core::TouchPhase::Ended), ev.button.x, ev.button.y);
+                    translateMouse(static_cast<int>(core::TouchPhase::Ended), ev.button.x,
+                                   ev.button.y);
                 }
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) queueEditKey("enter");
+                if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
+                    queueEditKey("enter");
                 if (ev.key.keysym.sym == SDLK_BACKSPACE) queueEditKey("backspace");
                 queueKey(runtimeKeyCode(ev.key.keysym.sym));
                 break;

@@ -14,7 +14,7 @@ namespace host {
 // Something that steers the run from outside, one frame at a time (the script driver,
 // the test harness). Called before each frame; returns false to end the run.
 class FrameDriver {
-public:
+  public:
     virtual ~FrameDriver() = default;
     virtual bool beforeFrame() = 0;
     // The run has ended; a non-empty result overrides the exit code.
@@ -24,7 +24,7 @@ public:
 // The process: SDL, the output (a window, or an off-screen surface headless), the fixed
 // 60 Hz frame loop, and the translation of SDL's events into the runtime's input.
 class Host {
-public:
+  public:
     static Host* current();
 
     explicit Host(Options options);
@@ -54,8 +54,9 @@ public:
     const Options& options() const { return options_; }
     bool started() const { return started_; }
 
-private:
-    using Queued = std::variant<core::PointerEvent, core::KeyEvent, core::TextEvent, std::string, bool>;
+  private:
+    using Queued =
+        std::variant<core::PointerEvent, core::KeyEvent, core::TextEvent, std::string, bool>;
 
     void pollSdlEvents();
     void deliverInput();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/host/version.h"
 
@@ -29,9 +30,13 @@ std::string profileNames() {
 
 std::string usageText() {
     return "Usage: vardel2 [options]\n"
-           "  --app-dir DIR       application folder (art, sound, story, levels)\n"
-           "  --storage-dir DIR   private storage folder (settings, scores, pictures)\n"
-           "  --device PROFILE    simulated device: " + profileNames() + "\n"
+           "  --app-dir DIR       application folder (art, sound, story, levels);\n"
+           "                      default: the pack folder beside the program or its folder\n"
+           "  --storage-dir DIR   private storage folder (settings, scores, pictures);\n"
+           "                      default: $XDG_DATA_HOME/vardel2, else ~/.local/share/vardel2\n"
+           "  --device PROFILE    simulated device: " +
+           profileNames() +
+           "\n"
            "  --window WxH        window client size (default 1366x768)\n"
            "  --fullscreen        start full screen\n"
            "  --headless          no window, software rendering, silent audio, virtual time\n"
@@ -50,6 +55,17 @@ std::filesystem::path defaultStorageDir() {
         return std::filesystem::path(home) / ".local" / "share" / "vardel2";
     }
     return std::filesystem::current_path() / "vardel2-data";
+}
+
+std::filesystem::path defaultAppDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    // build/app/vardel2 finds build/pack; an installed program its own pack folder.
+    for (const auto& dir : {exe.parent_path() / "pack", exe.parent_path().parent_path() / "pack"}) {
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+    return {};
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -94,7 +110,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--device") {
             if (!value(v)) return fail("--device needs a profile (" + profileNames() + ")");
             const DeviceProfile* p = findDeviceProfile(v);
-            if (p == nullptr) return fail("unknown device profile '" + v + "' (" + profileNames() + ")");
+            if (p == nullptr)
+                return fail("unknown device profile '" + v + "' (" + profileNames() + ")");
             o.device = *p;
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.windowWidth, o.windowHeight)) {
@@ -109,6 +126,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.storageDir.empty()) o.storageDir = defaultStorageDir();
+    if (o.appDir.empty()) o.appDir = defaultAppDir();
     return result;
 }
 

@@ -10,7 +10,7 @@
 namespace host {
 
 struct Options {
-    std::filesystem::path appDir;      // empty: the pack beside the executable
+    std::filesystem::path appDir;      // parseOptions: defaultAppDir() when not given
     std::filesystem::path storageDir;  // empty: $XDG_DATA_HOME/vardel2, else ~/.local/share/vardel2
     DeviceProfile device = *findDeviceProfile("desktop");
     int windowWidth = 1366;
@@ -32,5 +32,7 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::filesystem::path defaultStorageDir();
+// The folder "pack" beside the executable or beside its folder; empty when neither exists.
+std::filesystem::path defaultAppDir();
 
 }  // namespace host

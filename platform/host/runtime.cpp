@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
+#include "platform/core/viewport.h"
 #include "platform/host/version.h"
 
 namespace host {
@@ -28,7 +29,25 @@ void Runtime::configure(const Options& options) {
     outputHeight_ = screenHeight_;
 }
 
-std::string Runtime::version() const { return std::string(kVersion); }
+void Runtime::reset() {
+    activated.clear();
+    deactivated.clear();
+    outputResized.clear();
+    options_ = Options();
+    screenWidth_ = outputWidth_ = core::kStageWidth;
+    screenHeight_ = outputHeight_ = core::kStageHeight;
+    exitRequested_ = false;
+    exitCode_ = 0;
+    active_ = true;
+    idleMode_ = IdleMode::Normal;
+    gcRequests_ = 0;
+    window_ = nullptr;
+    renderer_ = nullptr;
+}
+
+std::string Runtime::version() const {
+    return std::string(kVersion);
+}
 
 void Runtime::setScreenSize(int width, int height) {
     screenWidth_ = width;
@@ -42,7 +61,9 @@ void Runtime::setOutputSize(int width, int height) {
     outputResized.emit(width, height);
 }
 
-std::int64_t Runtime::milliseconds() const { return core::VirtualClock::instance().milliseconds(); }
+std::int64_t Runtime::milliseconds() const {
+    return core::VirtualClock::instance().milliseconds();
+}
 
 void Runtime::exit(int code) {
     exitRequested_ = true;

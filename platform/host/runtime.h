@@ -16,10 +16,13 @@ enum class IdleMode { Normal, KeepAwake };
 // The runtime's process as the application sees it: folders, device facts, activation,
 // exit, idle mode. One instance, configured by the host before the application starts.
 class Runtime {
-public:
+  public:
     static Runtime& instance();
 
     void configure(const Options& options);
+    // Back to the state before the first configure(), every signal disconnected
+    // (between two runs of the program in one process).
+    void reset();
 
     const std::string& osString() const { return options_.device.os; }
     const std::string& manufacturer() const { return options_.device.manufacturer; }
@@ -70,7 +73,7 @@ public:
     // Push-notification service: registration is only logged.
     void registerForPushNotifications();
 
-private:
+  private:
     Options options_;
     int screenWidth_ = 1366;
     int screenHeight_ = 768;

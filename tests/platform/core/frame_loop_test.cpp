@@ -75,3 +75,21 @@ TEST_F(FrameLoopTest, WorkRemovedEarlierInTheSameFrameDoesNotRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, ClearEndsOrdinaryWorkButKeepsPermanentWork) {
+    auto& loop = core::FrameLoop::instance();
+    int ordinary = 0, permanent = 0;
+    loop.add(core::FramePhase::Tween, [&] { ++ordinary; });
+    int id = loop.addPermanent(core::FramePhase::Tween, [&] { ++permanent; });
+    loop.clear();
+    loop.runFrame();
+    EXPECT_EQ(ordinary, 0);
+    EXPECT_EQ(permanent, 1);
+    loop.remove(id);  // permanent work can still be removed on purpose
+    loop.runFrame();
+    EXPECT_EQ(permanent, 1);
+}
+
+}  // namespace

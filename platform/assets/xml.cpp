@@ -1,0 +1,135 @@
+#include "platform/assets/xml.h"
+
+#include <vector>
+
+namespace assets {
+namespace {
+
+void escapeText(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+void escapeAttribute(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\n':
+                out += "&#xA;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            case '\t':
+                out += "&#x9;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+bool isText(const pugi::xml_node& n) {
+    return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+}
+
+void write(std::string& out, const pugi::xml_node& node, int depth) {
+    std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    if (isText(node)) {
+        out += indent;
+        escapeText(out, node.value());
+        return;
+    }
+    if (node.type() != pugi::node_element) return;
+    out += indent;
+    out += '<';
+    out += node.name();
+    for (const auto& a : node.attributes()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        escapeAttribute(out, a.value());
+        out += '"';
+    }
+    std::vector<pugi::xml_node> children;
+    for (const auto& c : node.children()) {
+        if (isText(c) || c.type() == pugi::node_element) children.push_back(c);
+    }
+    if (children.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    if (children.size() == 1 && isText(children.front())) {
+        escapeText(out, children.front().value());
+    } else {
+        for (const auto& c : children) {
+            out += '\n';
+            write(out, c, depth + 1);
+        }
+        out += '\n';
+        out += indent;
+    }
+    out += "</";
+    out += node.name();
+    out += '>';
+}
+
+}  // namespace
+
+std::shared_ptr<pugi::xml_document> parseXml(std::string_view text, std::string* error) {
+    auto doc = std::make_shared<pugi::xml_document>();
+    auto result =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_trim_pcdata,
+                         pugi::encoding_auto);
+    if (!result) {
+        if (error)
+            *error =
+                std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        return nullptr;
+    }
+    if (!doc->document_element()) {
+        if (error) *error = "no root element";
+        return nullptr;
+    }
+    return doc;
+}
+
+std::string canonicalXml(const pugi::xml_node& node) {
+    std::string out;
+    if (node.type() == pugi::node_document) {
+        bool first = true;
+        for (const auto& c : node.children()) {
+            if (c.type() != pugi::node_element) continue;
+            if (!first) out += '\n';
+            write(out, c, 0);
+            first = false;
+        }
+        return out;
+    }
+    write(out, node, 0);
+    return out;
+}
+
+}  // namespace assets

@@ -1,0 +1,277 @@
+#include "platform/classic/bitmap_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace classic {
+namespace {
+
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+IntRect toInt(const Rect& r) {
+    return {px(r.x), px(r.y), px(r.width), px(r.height)};
+}
+
+}  // namespace
+
+namespace pixel {
+
+std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+    std::uint32_t sa = src >> 24;
+    if (sa == 0) return dst;
+    if (sa == 255) return src;
+    std::uint32_t da = dst >> 24;
+    std::uint32_t inv = 255 - sa;
+    if (da == 255) {
+        std::uint32_t r = div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * inv);
+        std::uint32_t g = div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * inv);
+        std::uint32_t b = div255((src & 0xFF) * sa + (dst & 0xFF) * inv);
+        return 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    // Weights on the 0..65025 scale: the source's and what shows of the destination.
+    std::uint32_t ws = sa * 255, wd = da * inv, wt = ws + wd;
+    auto mix = [&](int shift) {
+        std::uint32_t v =
+            (((src >> shift) & 0xFF) * ws + ((dst >> shift) & 0xFF) * wd + wt / 2) / wt;
+        return std::min(v, 255u);
+    };
+    std::uint32_t a = div255(wt);
+    return (a << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+}
+
+}  // namespace pixel
+
+std::uint64_t BitmapData::nextVersion() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    if (!transparent_) fill |= 0xFF000000u;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+}
+
+std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent,
+                                               std::uint32_t fill) {
+    return std::make_shared<BitmapData>(width, height, transparent, fill);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromImage(const core::Image& image, bool transparent) {
+    auto bmp = create(image.width, image.height, transparent, 0);
+    if (bmp->empty()) return bmp;
+    std::uint32_t* out = bmp->pixels_.data();
+    const std::uint8_t* in = image.rgba.data();
+    std::uint32_t force = transparent ? 0 : 0xFF000000u;
+    for (std::size_t i = 0, n = bmp->pixels_.size(); i < n; ++i, in += 4) {
+        out[i] = (std::uint32_t(in[3]) << 24 | std::uint32_t(in[0]) << 16 |
+                  std::uint32_t(in[1]) << 8 | in[2]) |
+                 force;
+    }
+    return bmp;
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    if (!inside(x, y)) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
+    touch();
+}
+
+void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
+    if (!inside(x, y)) return;
+    std::uint32_t& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
+    touch();
+}
+
+IntRect BitmapData::clipToSelf(IntRect r) const {
+    int l = std::max(r.x, 0), t = std::max(r.y, 0);
+    int rr = std::min(r.x + r.width, width_), b = std::min(r.y + r.height, height_);
+    if (rr <= l || b <= t) return {l, t, 0, 0};
+    return {l, t, rr - l, b - t};
+}
+
+void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
+    IntRect r = clipToSelf(toInt(rect));
+    if (r.empty()) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        std::fill_n(pixels_.data() + static_cast<std::size_t>(y) * width_ + r.x, r.width, argb);
+    }
+    touch();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint,
+                            const BitmapData* alphaBitmap, Point alphaPoint, bool mergeAlpha) {
+    if (empty() || source.empty()) return;
+    IntRect s = toInt(sourceRect);
+    int dx = px(destPoint.x), dy = px(destPoint.y);
+    // Clip the source rectangle to the source, then to this bitmap.
+    IntRect cs = source.clipToSelf(s);
+    dx += cs.x - s.x;
+    dy += cs.y - s.y;
+    int ax = px(alphaPoint.x) + (cs.x - s.x), ay = px(alphaPoint.y) + (cs.y - s.y);
+    IntRect d = clipToSelf({dx, dy, cs.width, cs.height});
+    if (d.empty()) return;
+    int sx = cs.x + (d.x - dx), sy = cs.y + (d.y - dy);
+    ax += d.x - dx;
+    ay += d.y - dy;
+    std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
+    bool sameRows = &source == this && sy < d.y;
+    for (int row = 0; row < d.height; ++row) {
+        int r = sameRows ? d.height - 1 - row : row;
+        const std::uint32_t* in =
+            source.pixels_.data() + static_cast<std::size_t>(sy + r) * source.width_ + sx;
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(d.y + r) * width_ + d.x;
+        if (alphaBitmap) {
+            for (int i = 0; i < d.width; ++i) {
+                std::uint32_t src = in[i];
+                std::uint32_t ma = alphaBitmap->getPixel32(ax + i, ay + r) >> 24;
+                if (!alphaBitmap->transparent()) ma = 255;
+                std::uint32_t sa = pixel::div255((src >> 24) * ma);
+                src = (sa << 24) | (src & 0xFFFFFF);
+                out[i] = (mergeAlpha ? pixel::over(src, out[i]) : src) | force;
+            }
+        } else if (mergeAlpha && source.transparent_) {
+            for (int i = 0; i < d.width; ++i) {
+                std::uint32_t src = in[i];
+                std::uint32_t sa = src >> 24;
+                if (sa == 0) continue;
+                if (sa == 255) {
+                    out[i] = src;
+                    continue;
+                }
+                std::uint32_t dst = out[i];
+                if ((dst >> 24) == 255) {
+                    std::uint32_t inv = 255 - sa;
+                    std::uint32_t rb = ((src & 0xFF00FF) * sa + (dst & 0xFF00FF) * inv);
+                    std::uint32_t g = ((src & 0xFF00) >> 8) * sa + ((dst & 0xFF00) >> 8) * inv;
+                    std::uint32_t r8 = pixel::div255(rb >> 16), b8 = pixel::div255(rb & 0xFFFF);
+                    out[i] = 0xFF000000u | (r8 << 16) | (pixel::div255(g) << 8) | b8;
+                } else {
+                    out[i] = pixel::over(src, dst) | force;
+                }
+            }
+        } else if (force) {
+            for (int i = 0; i < d.width; ++i) out[i] = in[i] | force;
+        } else {
+            std::copy_n(in, d.width, out);
+        }
+    }
+    touch();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rect& sourceRect, Point destPoint,
+                             unsigned sourceChannel, unsigned destChannel) {
+    auto shiftOf = [](unsigned ch) -> int {
+        switch (ch) {
+            case kRed:
+                return 16;
+            case kGreen:
+                return 8;
+            case kBlue:
+                return 0;
+            case kAlpha:
+                return 24;
+            default:
+                return -1;
+        }
+    };
+    int ss = shiftOf(sourceChannel), ds = shiftOf(destChannel);
+    if (ss < 0 || ds < 0 || empty() || source.empty()) return;
+    if (ds == 24 && !transparent_) return;
+    IntRect s = toInt(sourceRect);
+    IntRect cs = source.clipToSelf(s);
+    int dx = px(destPoint.x) + cs.x - s.x, dy = px(destPoint.y) + cs.y - s.y;
+    IntRect d = clipToSelf({dx, dy, cs.width, cs.height});
+    if (d.empty()) return;
+    int sx = cs.x + d.x - dx, sy = cs.y + d.y - dy;
+    std::vector<std::uint32_t> values(static_cast<std::size_t>(d.width) * d.height);
+    for (int y = 0; y < d.height; ++y) {
+        for (int x = 0; x < d.width; ++x) {
+            std::uint32_t v = source.getPixel32(sx + x, sy + y);
+            if (ss == 24 && !source.transparent_) v |= 0xFF000000u;
+            values[static_cast<std::size_t>(y) * d.width + x] = (v >> ss) & 0xFF;
+        }
+    }
+    std::uint32_t keep = ~(0xFFu << ds);
+    for (int y = 0; y < d.height; ++y) {
+        std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(d.y + y) * width_ + d.x;
+        for (int x = 0; x < d.width; ++x) {
+            out[x] = (out[x] & keep) | (values[static_cast<std::size_t>(y) * d.width + x] << ds);
+        }
+    }
+    touch();
+}
+
+void BitmapData::colorTransform(const Rect& rect, const ColorTransform& transform) {
+    IntRect r = clipToSelf(toInt(rect));
+    if (r.empty()) return;
+    std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = r.x; x < r.x + r.width; ++x) row[x] = transform.apply(row[x]) | force;
+    }
+    touch();
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    auto copy = std::make_shared<BitmapData>(0, 0, transparent_);
+    copy->width_ = width_;
+    copy->height_ = height_;
+    copy->pixels_ = pixels_;
+    return copy;
+}
+
+void BitmapData::dispose() {
+    if (width_ == 0 && pixels_.empty()) return;
+    width_ = height_ = 0;
+    std::vector<std::uint32_t>().swap(pixels_);
+    touch();
+}
+
+core::Image BitmapData::toImage() const {
+    core::Image image(width_, height_);
+    std::uint8_t* out = image.rgba.data();
+    for (std::uint32_t p : pixels_) {
+        out[0] = static_cast<std::uint8_t>(p >> 16);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p);
+        out[3] = static_cast<std::uint8_t>(p >> 24);
+        out += 4;
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> BitmapData::encodePng(const core::PngOptions& options) const {
+    return core::encodePng(toImage(), options);
+}
+
+void BitmapData::blendPremultiplied(const std::uint32_t* src, int srcStride, IntRect area) {
+    area = clipToSelf(area);
+    std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint32_t* in = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(src) + static_cast<std::size_t>(y) * srcStride);
+        std::uint32_t* out =
+            pixels_.data() + static_cast<std::size_t>(area.y + y) * width_ + area.x;
+        for (int x = 0; x < area.width; ++x) {
+            std::uint32_t s = in[x];
+            std::uint32_t sa = s >> 24;
+            if (sa == 0) continue;
+            // Back to straight colour, then the straight blend.
+            auto un = [&](int shift) {
+                return std::min<std::uint32_t>(255, ((s >> shift & 0xFF) * 255 + sa / 2) / sa);
+            };
+            std::uint32_t straight = (sa << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
+            out[x] = pixel::over(straight, out[x]) | force;
+        }
+    }
+    touch();
+}
+
+}  // namespace classic

@@ -1,0 +1,107 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "platform/classic/bitmap_data.h"
+#include "platform/classic/display_object.h"
+#include "platform/core/image.h"
+#include "platform/core/input.h"
+#include "platform/core/viewport.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace classic {
+
+class TextField;
+
+// A root of the classic display list. Its own units are its global units: device pixels
+// for the native stage, stage units for the overlay (which the layer maps onto the output
+// with core::Viewport::cover).
+class Stage : public DisplayObjectContainer {
+  public:
+    explicit Stage(bool overlay) : overlay_(overlay) { onStage_ = true; }
+
+    bool overlay() const { return overlay_; }
+    // The pointer in this stage's units, for polling.
+    double mouseX() const { return mouseX_; }
+    double mouseY() const { return mouseY_; }
+    bool isDown() const { return down_; }
+
+    // Stage units to device pixels.
+    Matrix deviceMatrix() const { return deviceMatrix_; }
+
+    void invalidate() { dirty_ = true; }
+    bool dirty() const { return dirty_; }
+
+    // The text field that takes typed text, or null.
+    TextField* focus() const { return focus_.lock().get(); }
+    void setFocus(const std::shared_ptr<TextField>& field);
+
+  private:
+    friend class Layer;
+    bool overlay_;
+    double mouseX_ = 0, mouseY_ = 0;
+    bool down_ = false;
+    bool dirty_ = true;
+    Matrix deviceMatrix_;
+    std::weak_ptr<TextField> focus_;
+};
+
+// The classic layer above the GPU layer: two roots, drawn over the output every frame
+// (rasterised again only when something changed), fed the pointer before the GPU layer.
+class Layer {
+  public:
+    static Layer& instance();
+
+    Stage& nativeStage() { return *native_; }
+    Stage& overlay() { return *overlay_; }
+    std::shared_ptr<Stage> nativeStagePtr() { return native_; }
+    std::shared_ptr<Stage> overlayPtr() { return overlay_; }
+
+    // Registers the frame work (enterFrame, drawing) and the input handlers. Idempotent.
+    void start();
+    void stop();
+
+    // The anti-aliasing level of everything the layer draws.
+    Quality quality() const { return quality_; }
+    void setQuality(Quality q);
+
+    // Draws both roots over a transparent picture of the output size (tests, screenshots).
+    core::Image renderImage(int width, int height);
+    // Composites onto the host's renderer (the Render phase work).
+    void composite(SDL_Renderer* renderer, int width, int height);
+    // Delivers a pointer event in device pixels; claims it when it hits a classic object.
+    void handlePointer(core::PointerEvent& event);
+    void dispatchEnterFrame();
+    bool empty() const { return native_->numChildren() == 0 && overlay_->numChildren() == 0; }
+    // Frames actually rasterised (not skipped as unchanged).
+    int rasterisedFrames() const { return rasterised_; }
+
+    ~Layer();
+
+  private:
+    Layer();
+    void updateViewport(int width, int height);
+    bool changedSinceLastFrame();
+    void rasterise(int width, int height);
+    void pointerOn(Stage& stage, core::PointerEvent& event, Point global, bool& claimed);
+
+    std::shared_ptr<Stage> native_;
+    std::shared_ptr<Stage> overlay_;
+    Quality quality_ = Quality::High;
+    int frameWork_ = 0, perFrameWork_ = 0, overlaySlot_ = 0, textSlot_ = 0, editSlot_ = 0;
+    bool started_ = false;
+    std::vector<std::uint32_t> canvas_;
+    int canvasW_ = 0, canvasH_ = 0;
+    std::uint64_t signature_ = 0;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* textureOwner_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    bool textureStale_ = true;
+    int rasterised_ = 0;
+    // Touches that started on a classic object, with the object under the press.
+    std::map<int, std::weak_ptr<DisplayObject>> pressed_;
+};
+
+}  // namespace classic

@@ -1,0 +1,230 @@
+#include "platform/files/folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/files/names.h"
+#include "platform/host/runtime.h"
+
+namespace files {
+namespace fs = std::filesystem;
+namespace {
+
+std::string quoted(std::string_view name) {
+    std::string out = "'";
+    for (char c : name) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    return out + "'";
+}
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail("cannot create folder: " + ec.message());
+
+    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create a temporary file: " + errnoText());
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string why = ok ? "" : "cannot write: " + errnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = "cannot close: " + errnoText();
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = "cannot replace the file: " + errnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = "it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = fs::exists(path, ec) ? "not readable" : "no such file";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error) *error = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+Folder::Folder(fs::path root, bool writable) : root_(std::move(root)), writable_(writable) {}
+
+Folder Folder::app() {
+    return Folder(host::Runtime::instance().appDir(), false);
+}
+Folder Folder::storage() {
+    return Folder(host::Runtime::instance().storageDir(), true);
+}
+
+std::optional<fs::path> Folder::resolve(std::string_view name) const {
+    std::string why = refusalReason(name);
+    if (!why.empty()) {
+        core::Log::error("files: refused the name " + quoted(name) + ": " + why);
+        return std::nullopt;
+    }
+    return root_ / fs::path(std::string(name));
+}
+
+std::optional<std::vector<std::uint8_t>> Folder::readBytes(std::string_view name) const {
+    auto path = resolve(name);
+    if (!path) return std::nullopt;
+    std::string why;
+    auto bytes = readFileBytes(*path, &why);
+    if (!bytes) core::Log::error("files: cannot read " + quoted(name) + ": " + why);
+    return bytes;
+}
+
+std::optional<std::string> Folder::readText(std::string_view name) const {
+    auto bytes = readBytes(name);
+    if (!bytes) return std::nullopt;
+    std::size_t skip = 0;
+    if (bytes->size() >= 3 && (*bytes)[0] == 0xEF && (*bytes)[1] == 0xBB && (*bytes)[2] == 0xBF) {
+        skip = 3;
+    }
+    return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(skip), bytes->end());
+}
+
+bool Folder::exists(std::string_view name) const {
+    if (!isSafeName(name)) return false;
+    std::error_code ec;
+    return fs::exists(root_ / fs::path(std::string(name)), ec);
+}
+
+bool Folder::isDirectory(std::string_view name) const {
+    if (!isSafeName(name)) return false;
+    std::error_code ec;
+    return fs::is_directory(root_ / fs::path(std::string(name)), ec);
+}
+
+bool Folder::writeBytes(std::string_view name, std::span<const std::uint8_t> bytes) const {
+    auto path = resolve(name);
+    if (!path) return false;
+    if (!writable_) {
+        core::Log::error("files: cannot write " + quoted(name) + ": the folder is read only");
+        return false;
+    }
+    std::string why;
+    if (!writeFileAtomically(*path, bytes, &why)) {
+        core::Log::error("files: cannot write " + quoted(name) + ": " + why);
+        return false;
+    }
+    return true;
+}
+
+bool Folder::writeText(std::string_view name, std::string_view text) const {
+    return writeBytes(name,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Folder::remove(std::string_view name) const {
+    auto path = resolve(name);
+    if (!path) return false;
+    if (!writable_) {
+        core::Log::error("files: cannot delete " + quoted(name) + ": the folder is read only");
+        return false;
+    }
+    std::error_code ec;
+    if (fs::is_directory(*path, ec)) {
+        core::Log::debug("files: cannot delete " + quoted(name) + ": it is a folder");
+        return false;
+    }
+    if (!fs::remove(*path, ec)) {
+        core::Log::debug("files: cannot delete " + quoted(name) + ": " +
+                         (ec ? ec.message() : std::string("no such file")));
+        return false;
+    }
+    syncFolder(path->parent_path());
+    return true;
+}
+
+std::vector<std::string> Folder::list(std::string_view subfolder, bool recursive) const {
+    std::vector<std::string> names;
+    fs::path start = root_;
+    std::string prefix;
+    if (!subfolder.empty()) {
+        std::string sub(subfolder);
+        while (!sub.empty() && sub.back() == '/') sub.pop_back();
+        auto path = resolve(sub.empty() ? subfolder : std::string_view(sub));
+        if (!path) return names;
+        start = *path;
+        prefix = sub + "/";
+    }
+    std::error_code ec;
+    if (!fs::is_directory(start, ec)) {
+        core::Log::error("files: cannot list " + quoted(subfolder) + ": no such folder");
+        return names;
+    }
+    auto add = [&](const fs::directory_entry& entry) {
+        std::error_code e;
+        if (!entry.is_regular_file(e)) return;
+        names.push_back(prefix + fs::relative(entry.path(), start, e).generic_string());
+    };
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(start, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            add(*it);
+        }
+    } else {
+        for (fs::directory_iterator it(start, ec), end; !ec && it != end; it.increment(ec))
+            add(*it);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace files

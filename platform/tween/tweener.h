@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/property_target.h"
+#include "platform/tween/options.h"
+
+namespace tween {
+
+namespace detail {
+struct Tween;
+}
+
+// A weak handle to one tween or delayed call. Copyable; outliving the tween is harmless.
+class TweenHandle {
+  public:
+    TweenHandle() = default;
+
+    // Scheduled or running, not yet completed or killed.
+    bool active() const;
+    // Stops it where it is, without its onComplete.
+    void kill();
+
+  private:
+    friend class Tweener;
+    explicit TweenHandle(std::weak_ptr<detail::Tween> tween) : tween_(std::move(tween)) {}
+    std::weak_ptr<detail::Tween> tween_;
+};
+
+// The application's tween engine. It steps once a frame in FramePhase::Tween, on the virtual
+// clock, so one frame advances every tween by exactly 1/60 s. A tween or call made during a
+// step first steps on the next frame.
+//
+//     auto& tweener = tween::Tweener::instance();
+//     tweener.to(cover, 0.2, {{"alpha", 0.0}},
+//                {.delay = 0.4, .onComplete = [this] { cover_->setTouchable(false); }});
+//     tweener.from(label, 0.4, {{"scaleX", 0.5}, {"alpha", 0.0}}, {.ease = "elasticOut"});
+//     tweener.delayedCall(3.0, [this] { turnOnButton(); }, {this, "turnOnButton"});
+//     tweener.killDelayedCalls({this, "turnOnButton"});
+//
+// Targets are held weakly: a target freed mid-tween ends its tweens silently. Values are
+// computed from the tween's own start and end values, so a whole-number property that cuts
+// its fraction does not drift; the last step writes the end values exactly. A property that
+// the target does not have is left out of the tween.
+//
+// Overwrite: when a tween starts (its delay is over) it takes each of its properties over
+// from every running tween of the same target; a tween left with no property dies without
+// its onComplete. Tweens of different properties of one target run side by side.
+class Tweener {
+  public:
+    using Target = std::weak_ptr<core::PropertyTarget>;
+
+    static Tweener& instance();
+
+    // Tweens each property from its value when the tween starts to the given value.
+    TweenHandle to(const Target& target, double duration, const Properties& endValues,
+                   Options options = {});
+    // Tweens each property from the given value to its value now; the given values are
+    // written at once, before any delay.
+    TweenHandle from(const Target& target, double duration, const Properties& startValues,
+                     Options options = {});
+
+    // One tween per target, each starting `stagger` seconds after the one before.
+    // onCompleteAll runs once every one of them has completed.
+    std::vector<TweenHandle> staggerTo(const std::vector<Target>& targets, double duration,
+                                       const Properties& endValues, double stagger,
+                                       Options options = {},
+                                       std::function<void()> onCompleteAll = {});
+    std::vector<TweenHandle> staggerFrom(const std::vector<Target>& targets, double duration,
+                                         const Properties& startValues, double stagger,
+                                         Options options = {},
+                                         std::function<void()> onCompleteAll = {});
+
+    // Runs fn after `seconds` on the engine (0: on the next step, never from inside this call).
+    TweenHandle delayedCall(double seconds, std::function<void()> fn, CallKey key = {});
+    // Kills every pending delayed call made with this key.
+    void killDelayedCalls(const CallKey& key);
+
+    // Kills every tween of the target (pointer identity), without their onComplete.
+    void killTweensOf(const Target& target);
+    void killTweensOf(const core::PropertyTarget* target);
+
+    // Kills every tween and delayed call. With complete = true each of them is first brought
+    // to its end, with its onComplete (delayed calls run). Only those that existed when
+    // killAll was called are completed and killed; tweens and calls created by their callbacks
+    // stay scheduled.
+    void killAll(bool complete = false);
+
+    // Freezes and resumes the engine's time: delays, tweens and delayed calls all wait.
+    void pauseAll();
+    void resumeAll();
+    bool paused() const { return paused_; }
+
+    // One engine step; FramePhase::Tween calls it every frame.
+    void step();
+
+  private:
+    friend class TweenHandle;
+    Tweener();
+    Tweener(const Tweener&) = delete;
+    Tweener& operator=(const Tweener&) = delete;
+
+    std::shared_ptr<detail::Tween> schedule(std::shared_ptr<detail::Tween> tween);
+    std::shared_ptr<detail::Tween> makeTween(const Target& target, double duration,
+                                             const Properties& values, Options options,
+                                             bool isFrom);
+    double now() const;
+    void advance(detail::Tween& tween);
+    void start(detail::Tween& tween, core::PropertyTarget* target);
+    void finish(detail::Tween& tween, core::PropertyTarget* target);
+    void overwrite(const detail::Tween& tween);
+    void kill(detail::Tween& tween);  // marks only; compact() removes
+    void compact();
+
+    std::vector<std::shared_ptr<detail::Tween>> tweens_;
+    std::int64_t engineFrames_ = 0;  // frames stepped while not paused
+    std::int64_t lastClockFrame_ = 0;
+    bool paused_ = false;
+    int busy_ = 0;  // inside a step or killAll: removal of dead entries waits
+};
+
+// Tweens in sequence: each part starts when the one before it has ended (its delay counts
+// as part of it). The whole timeline is scheduled at once and starts counting now.
+//
+//     tween::Timeline()
+//         .to(star, 0.2, {{"scaleX", 1.2}})
+//         .to(star, 0.2, {{"scaleX", 1.0}})
+//         .call([] { ... });
+class Timeline {
+  public:
+    Timeline& to(const Tweener::Target& target, double duration, const Properties& endValues,
+                 Options options = {});
+    Timeline& wait(double seconds);
+    Timeline& call(std::function<void()> fn);
+
+    // Seconds from the timeline's creation to the end of its last part.
+    double duration() const { return cursor_; }
+    bool active() const;
+    void kill();
+
+  private:
+    double legs(const Options& options) const;
+    double cursor_ = 0.0;
+    std::vector<TweenHandle> parts_;
+};
+
+}  // namespace tween

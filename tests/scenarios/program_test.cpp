@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/png_codec.h"
+#include "tests/support/pack_dir.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the built program in a folder of its own, with its own storage folder.
+class ProgramTest : public ::testing::Test {
+  protected:
+    Result run(const std::vector<std::string>& args) {
+        std::string command = "cd " + quoted(work_.path().string()) + " && " + quoted(VARDEL2_EXE);
+        for (const std::string& a : args) command += " " + quoted(a);
+        command += " 2>&1";
+        Result result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+        int status = pclose(pipe);
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        return result;
+    }
+    Result runScript(const fs::path& script, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--headless", "--quiet", "--storage-dir",
+                                         (work_.path() / "storage").string()};
+        fs::path pack = testsupport::defaultPackDir();
+        if (!pack.empty()) {
+            args.push_back("--app-dir");
+            args.push_back(pack.string());
+        }
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back("--script");
+        args.push_back(script.string());
+        return run(args);
+    }
+    fs::path writeScript(const std::string& name, const std::string& text) {
+        fs::path file = work_.path() / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+    const fs::path& work() const { return work_.path(); }
+
+  private:
+    testsupport::TempDir work_{"vardel2-program"};
+};
+
+std::optional<core::Image> decodeFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return core::decodePng(bytes);
+}
+
+TEST_F(ProgramTest, SmokeScriptRunsToTheEndAndSavesItsShot) {
+    Result r = runScript(fs::path(VARDEL2_SCENARIO_DIR) / "smoke.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto image = decodeFile(work() / "smoke.png");
+    ASSERT_TRUE(image.has_value()) << "smoke.png missing or not a PNG\n" << r.output;
+    EXPECT_EQ(image->width, 1366);
+    EXPECT_EQ(image->height, 768);
+}
+
+TEST_F(ProgramTest, ShotHasTheDeviceSize) {
+    fs::path script = writeScript("tablet.txt", "frames 2\nshot out/tablet.png\n");
+    Result r = runScript(script, {"--device", "tablet-4x3"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto image = decodeFile(work() / "out" / "tablet.png");
+    ASSERT_TRUE(image.has_value()) << r.output;
+    EXPECT_EQ(image->width, 1024);
+    EXPECT_EQ(image->height, 768);
+}
+
+TEST_F(ProgramTest, BadLineExitsWithTwoBeforeAnythingRuns) {
+    fs::path script = writeScript("bad.txt", "shot early.png\nwait 1\ntap 10\nquit\n");
+    Result r = runScript(script);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_THAT(r.output, HasSubstr(script.string() + ":3: wrong number of arguments"));
+    EXPECT_FALSE(fs::exists(work() / "early.png"));
+}
+
+TEST_F(ProgramTest, UnmetExpectLogExitsWithOne) {
+    fs::path script = writeScript("expect.txt",
+                                  "wait 0.5\nexpect-log \"no such line ever\"\n"
+                                  "shot late.png\n");
+    Result r = runScript(script);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr(script.string() + ":2: expect-log: no log line contains "
+                                                      "\"no such line ever\""));
+    EXPECT_FALSE(fs::exists(work() / "late.png"));
+}
+
+TEST_F(ProgramTest, MissingScriptExitsWithTwo) {
+    Result r = runScript(work() / "absent.txt");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("absent.txt: cannot read the script"));
+}
+
+TEST_F(ProgramTest, BadOptionsExitWithTwoAndOneLine) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--device", "toaster"}, {"--bogus"}, {"--script"}}) {
+        Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_THAT(r.output, StartsWith("vardel2: ")) << args[0];
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+    }
+}
+
+TEST_F(ProgramTest, HelpListsTheOptions) {
+    Result r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option :
+         {"--headless", "--script", "--device", "--app-dir", "--storage-dir"}) {
+        EXPECT_THAT(r.output, HasSubstr(option));
+    }
+}
+
+}  // namespace
