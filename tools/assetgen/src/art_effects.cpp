@@ -72,7 +72,10 @@ void shineFrame(Canvas& canvas, const PaintJob& job) {
         cairo_line_to(cr, r0 * std::cos(a + 0.08), r0 * std::sin(a + 0.08));
         cairo_close_path(cr);
     }
-    setColour(cr, {1, 0.97, 0.6, 0.9 * fade});
+    setColour(cr, {1, 0.6, 0.1, 0.9 * fade});
+    cairo_set_line_width(cr, s * 0.012);
+    cairo_stroke_preserve(cr);
+    setColour(cr, {1, 0.88, 0.3, 0.95 * fade});
     cairo_fill(cr);
     cairo_restore(cr);
     // Twinkles flying outwards.
@@ -93,7 +96,7 @@ void shineFrame(Canvas& canvas, const PaintJob& job) {
     setColour(cr, {1, 1, 1, 0.45 * std::sin(t * M_PI)});
     cairo_fill(cr);
     cairo_restore(cr);
-    glow(cr, W / 2, H / 2, s * 0.5, {1, 0.95, 0.6, 0.2 + 0.2 * fade});
+    glow(cr, W / 2, H / 2, s * 0.5, {1, 0.85, 0.3, 0.25 + 0.3 * fade});
 }
 
 }  // namespace assetgen::art

@@ -44,11 +44,11 @@ void settingsFrame(Canvas& canvas, const PaintJob& job) {
         const std::string icon = row.at("icon").get<std::string>();
         const std::string word = row.at("text").get<std::string>();
         const Rgba c = colour(row.at("colour").get<std::string>());
-        drawIcon(cr, icon, 62, y, 48, colour("white"), darker(c, 0.5));
+        drawIcon(cr, icon, 50, y, 42, colour("white"), darker(c, 0.5));
         TextStyle ts;
-        ts.size = 24;
+        ts.size = 22;
         ts.fill = darker(c, 0.35);
-        drawTextCentred(cr, word, 132, y, 90, 40, ts);
+        drawTextCentred(cr, word, 114, y, 84, 40, ts);
         roundedRect(cr, startX - 14, y - 11, endX - startX + 28, 22, 11);
         fillAndOutline(cr, y - 11, y + 11, colour("#b0bec5"), colour("#eceff1"), colour("#546e7a"),
                        2);

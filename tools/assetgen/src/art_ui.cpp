@@ -341,9 +341,10 @@ void progressBar(Canvas& canvas, const PaintJob&) {
 void sparkle(Canvas& canvas, const PaintJob&) {
     cairo_t* cr = canvas.cr();
     const double W = canvas.width(), H = canvas.height();
-    glow(cr, W / 2, H / 2, W / 2, {1, 1, 1, 0.7});
+    // Nearly white, so that the emitter's colours tint it; a warm rim keeps it visible on white.
+    glow(cr, W / 2, H / 2, W / 2, {1, 0.9, 0.55, 0.75});
     starPath(cr, W / 2, H / 2, W * 0.48, W * 0.06, 4, 0);
-    setColour(cr, {1, 1, 1, 0.95});
+    setColour(cr, {1, 1, 0.95, 0.95});
     cairo_fill(cr);
     starPath(cr, W / 2, H / 2, W * 0.28, W * 0.05, 4, M_PI / 4);
     setColour(cr, {1, 1, 1, 0.8});

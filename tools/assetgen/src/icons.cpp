@@ -309,7 +309,7 @@ void drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double
 
 void drawDragon(cairo_t* cr, double cx, double cy, double s, Rgba body, Rgba belly, bool flip) {
     const Rgba outline = darker(body, 0.55);
-    const double lw = s * 0.02;
+    const double lw = s * 0.013;
     auto shape = [&](Rgba top, Rgba bottom) {
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         double x1, y1, x2, y2;
