@@ -1,5 +1,6 @@
 #include "scenes/SceneTable.h"
 
+#include "scenes/Menu.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace SceneTable {
@@ -12,7 +13,7 @@ SceneClass placeholder(const std::string& name, PlaceholderScene::Kind kind) {
 }  // namespace
 
 const SceneClass& Menu() {
-    static const SceneClass c = placeholder("Menu", PlaceholderScene::Kind::Menu);
+    static const SceneClass c = {"Menu", [](int num) { return ::Menu::make(num); }};
     return c;
 }
 const SceneClass& PageManager() {
