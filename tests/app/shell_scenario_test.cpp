@@ -78,7 +78,9 @@ TEST(ShellScenario, SecondRequestDuringAPendingSwitchIsIgnored) {
 
 TEST(ShellScenario, TabletSlidesTheSplashIn) {
     testsupport::Harness h({.device = "tablet-4x3"});
-    h.wait(1.4);
+    // Timed from the end of the global load, which takes longer the more files the pack holds.
+    ASSERT_TRUE(h.waitForLog("Loading Menu", 2));
+    h.wait(1.25);
     ASSERT_EQ(activeName(), "Splash_Video");
     EXPECT_FALSE(root()->activeScene()->touchable());
     EXPECT_GT(root()->activeScene()->x(), 1000);
