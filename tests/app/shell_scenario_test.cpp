@@ -77,7 +77,9 @@ TEST(ShellScenario, SecondRequestDuringAPendingSwitchIsIgnored) {
 }
 
 TEST(ShellScenario, TabletSlidesTheSplashIn) {
-    testsupport::Harness h({.device = "tablet-4x3"});
+    testsupport::HarnessOptions tablet;
+    tablet.device = "tablet-4x3";
+    testsupport::Harness h(tablet);
     // Timed from the end of the global load, which takes longer the more files the pack holds.
     ASSERT_TRUE(h.waitForLog("Loading Menu", 2));
     h.wait(1.25);

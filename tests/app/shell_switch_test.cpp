@@ -192,7 +192,9 @@ std::vector<std::uint8_t> wav() {
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE");
     tag("fmt "), put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2);
     put(16, 2);
@@ -222,11 +224,16 @@ class GlobalFolders : public testing::Test {
                           "height=\"10\" xoffset=\"0\" yoffset=\"0\" xadvance=\"9\" page=\"0\" "
                           "chnl=\"15\"/></chars></font>"));
     }
+    testsupport::HarnessOptions options() const {
+        testsupport::HarnessOptions o;
+        o.appDir = app_.path();
+        return o;
+    }
     testsupport::TempDir app_{"vardel2-global"};
 };
 
 TEST_F(GlobalFolders, EveryKindLoadsAndABrokenFileIsSkipped) {
-    testsupport::Harness h({.appDir = app_.path()});
+    testsupport::Harness h(options());
     startToTheMenu(h);
     const auto& global = Root::assets();
     ASSERT_TRUE(global);
@@ -242,7 +249,7 @@ TEST_F(GlobalFolders, EveryKindLoadsAndABrokenFileIsSkipped) {
 }
 
 TEST_F(GlobalFolders, StartUpTimesFromTheMomentTheLoadIsComplete) {
-    testsupport::Harness h({.appDir = app_.path()});
+    testsupport::Harness h(options());
     // Before the first frame: the start-up picture on the classic display list, over the
     // viewport rectangle, smoothed.
     auto& native = classic::Layer::instance().nativeStage();
