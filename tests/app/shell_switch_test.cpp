@@ -61,10 +61,11 @@ TestScene* activeTestScene() {
     return root() ? dynamic_cast<TestScene*>(root()->activeScene().get()) : nullptr;
 }
 
-// Runs until the menu is the active scene and the cover is idle.
+// Runs until the menu has reported itself loaded (loads run at the machine's own pace, so
+// this may take any number of frames).
 void startToTheMenu(testsupport::Harness& h) {
-    for (int i = 0; i < 600 && !(root() && root()->activeScene()); ++i) h.frames(1);
-    h.wait(1);
+    ASSERT_TRUE(h.waitForLog("SCENE LOADED", 60));
+    h.wait(0.7);
     ASSERT_TRUE(root() && root()->activeScene());
 }
 
@@ -278,7 +279,7 @@ TEST_F(GlobalFolders, StartUpTimesFromTheMomentTheLoadIsComplete) {
     EXPECT_EQ(bar->y(), 576);
 
     int frames = 0;
-    while (bar->ratio() < 1 && frames++ < 600) h.frames(1);
+    while (bar->ratio() < 1 && frames++ < 3600) h.frames(1);
     ASSERT_EQ(bar->ratio(), 1);
 
     // Measured from here, within two frames: the bar goes at 0.15 s, the picture fades from
