@@ -330,6 +330,17 @@ TEST_F(MenuScene, DisposalDestroysAHelpPanelStillLoading) {
     EXPECT_TRUE(registered(activeMenu()->soundManager()));
 }
 
+TEST_F(MenuScene, DisposalCancelsARequestStillWaitingForItsSound) {
+    auto menu = activeMenu();
+    tap("storyEnter");
+    wait(0.1);
+    menu->dispatchEventWith(Root::LOAD_LOBBY, true);  // the menu goes before its request
+    ASSERT_EQ(menu->numChildren(), 0);
+    wait(0.5);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].type, Root::LOAD_LOBBY);
+}
+
 TEST_F(MenuScene, DisposedMenuIgnoresLaterEvents) {
     auto menu = activeMenu();
     tap("Options");
