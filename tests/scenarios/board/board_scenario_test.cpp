@@ -5,12 +5,14 @@
 
 #include "Zentrova.h"
 #include "platform/controls/text_input.h"
+#include "platform/core/clock.h"
 #include "platform/gpu/bitmap_font.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/movie_clip.h"
 #include "platform/gpu/text_field.h"
 #include "platform/store/store.h"
 #include "tests/scenarios/menu/menu_walk.h"
+#include "ui/CountDown.h"
 #include "ui/HighScore.h"
 
 namespace menuwalk {
@@ -151,6 +153,34 @@ TEST_F(BoardWalk, AScoreWithoutAPlaceGoesStraightToTheTableAndReplaySendsRestart
     EXPECT_EQ(board->nameTexts()[4]->text(), "P5");
     tapOn(*board->replayButton());
     EXPECT_EQ(events, std::vector<std::string>{HighScore::RESTART_GAME});
+}
+
+// The target game's count-down over its scene: 3, 2, 1 in the bitmap font, then "GO!" with
+// "count_done" 3.5 s after the start.
+TEST_F(BoardWalk, TheTargetGamesCountDownShowsItsNumbersAndSaysGo) {
+    boot();
+    auto scene = enterTargetGame();
+    ASSERT_NE(scene, nullptr);
+    auto countDown = std::make_shared<CountDown>("Go!", 3, 0, 250, "Vardel2FONT");
+    countDown->setPosition(683, 384);
+    container(scene)->addChild(countDown);
+    double doneAt = -1;
+    const double startedAt = core::VirtualClock::instance().seconds();
+    countDown->addEventListener(CountDown::COUNT_DONE, [&](core::Event&) {
+        doneAt = core::VirtualClock::instance().seconds() - startedAt;
+    });
+    countDown->start();
+    h->wait(0.4);
+    EXPECT_EQ(countDown->textBox()->text(), "3");
+    expectBitmapText(*countDown->textBox(), "count-down");
+    shot("board", "countdown-3-16x9");
+    ASSERT_TRUE(waitUntil([&] { return doneAt >= 0; }, 5));
+    EXPECT_NEAR(doneAt, 3.5, 0.05);
+    h->wait(0.3);
+    EXPECT_EQ(countDown->textBox()->text(), "GO!");
+    shot("board", "countdown-go-16x9");
+    h->wait(1.5);
+    EXPECT_EQ(countDown->textBox(), nullptr) << "gone by itself";
 }
 
 }  // namespace
