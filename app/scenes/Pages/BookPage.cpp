@@ -61,7 +61,7 @@ std::string BookPage::cueText() const {
 }
 
 void BookPage::start() {
-    assets_ = PageAssets::make();
+    assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     assets_->enqueue("textures/1x/Pages/page1.jpg");
     LoadWords();
     loadPage([this] { BuildInitialScene(); });
@@ -241,13 +241,20 @@ void BookPage::PressWord(core::Event& event) {
         if (word != box->text()) continue;
         auto name = pages::wordSoundName(word);
         auto sound = name ? assets_->getSound(*name) : nullptr;
-        if (!sound) return;  // a word without its sound does nothing
-        sound::play(sound, 0, 0, Zentrova::voiceVolume);
+        if (!sound) {  // a word without its sound does nothing
+            core::Log::debug("BookPage: no sound for the word \"" + word + "\"");
+            return;
+        }
+        wordSound_ = sound;
+        wordChannel_ = sound::play(sound, 0, 0, Zentrova::voiceVolume);
         box->setColor(kBlue);
-        auto shared = std::static_pointer_cast<gpu::TextField>(box->shared());
-        std::weak_ptr<gpu::TextField> weakBox = shared;
-        tween::Tweener::instance().delayedCall(0.5, [weakBox] {
-            if (auto b = weakBox.lock()) b->setColor(kBlack);
+        std::weak_ptr<gpu::TextField> weakBox =
+            std::static_pointer_cast<gpu::TextField>(box->shared());
+        std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
+        tween::Tweener::instance().delayedCall(0.5, [weak, weakBox] {
+            auto self = weak.lock();
+            auto b = weakBox.lock();
+            if (self && b) self->FadeText(b);
         });
         return;
     }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_set.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/quad.h"
 #include "platform/gpu/text_field.h"
 #include "platform/sound/channel.h"
 #include "platform/tween/tweener.h"
-#include "scenes/Pages/PageAssets.h"
 
 class BookPage : public gpu::Sprite {
   public:
@@ -48,6 +48,11 @@ class BookPage : public gpu::Sprite {
     const gpu::ImagePtr& currentPicture() const { return currentPicture_; }
     const gpu::ImagePtr& oldPicture() const { return oldPicture_; }
     const sound::Channel& narrationChannel() const { return narration_; }
+    // The word sound played by the last tap on a word, and its channel.
+    const std::shared_ptr<const sound::Sound>& lastWordSound() const { return wordSound_; }
+    const sound::Channel& wordChannel() const { return wordChannel_; }
+    assets::AssetSet* assetSet() const { return assets_.get(); }
+    bool destroyed() const { return destroyed_; }
 
   private:
     void start();
@@ -78,8 +83,10 @@ class BookPage : public gpu::Sprite {
     gpu::SpritePtr readerBox_, holder_;
     gpu::SpritePtr lines_[5];
     gpu::ImagePtr currentPicture_, oldPicture_;
-    std::unique_ptr<PageAssets> assets_;
+    std::unique_ptr<assets::AssetSet> assets_;
     sound::Channel narration_;
+    std::shared_ptr<const sound::Sound> wordSound_;
+    sound::Channel wordChannel_;
     std::string releaseAfterSlide_;
     bool destroyed_ = false;
     bool frameStepOn_ = false;

@@ -1,7 +1,9 @@
 #include "scenes/Pages/PageManager.h"
 
+#include "Root.h"
 #include "Zentrova.h"
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/mixer.h"
@@ -9,86 +11,137 @@
 #include "scenes/Pages/StoryWords.h"
 
 namespace {
-constexpr core::ListenerKey kSoundSwitchKey{nullptr, 0x50D};
+
+constexpr int kSoundSwitchTag = 0x50D;
+
+void collectGarbageSoon() {
+    if (auto* layer = gpu::DisplayLayer::current())
+        layer->juggler().delayedCall(0.15,
+                                     [] { host::Runtime::instance().requestGarbageCollection(); });
 }
 
+// A sound of the global asset set; null when the set holds none of that name (or no
+// sounds at all).
+template <typename Set>
+std::shared_ptr<const sound::Sound> soundOf(const Set& set, const std::string& name) {
+    if constexpr (requires { set.getSound(name); })
+        return set.getSound(name);
+    else
+        return nullptr;
+}
+
+std::shared_ptr<const sound::Sound> globalSound(const std::string& name) {
+    const auto& global = Root::assets();
+    return global ? soundOf(*global, name) : nullptr;
+}
+
+// The switch starts on again when the whole program is started again in this process.
+void resetStaticsWithTheProcess() {
+    static const int resetId = core::ResetRegistry::add("storybook", [] {
+        PageManager::muted = false;
+        PageManager::NarrationXML.reset();
+        PageManager::NarrationSound.reset();
+    });
+    (void)resetId;
+}
+
+}  // namespace
+
 std::shared_ptr<PageManager> PageManager::make(int num) {
+    resetStaticsWithTheProcess();
     auto scene = std::make_shared<PageManager>(num);
     scene->start();
     return scene;
 }
 
-PageManager::PageManager(int) {}
+PageManager::PageManager(int) {
+    setName("PageManager");
+}
 
 PageManager::~PageManager() {
+    unsubscribeFocus();
+    if (soundManager_) Root::RemoveSM(soundManager_.get());
+}
+
+std::weak_ptr<PageManager> PageManager::weakSelf() {
+    return std::static_pointer_cast<PageManager>(shared());
+}
+
+void PageManager::unsubscribeFocus() {
     if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
     if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
+    activatedSlot_ = deactivatedSlot_ = 0;
 }
 
 void PageManager::start() {
     layer_ = addChild(std::make_shared<gpu::Sprite>());
-    std::weak_ptr<PageManager> weak = std::static_pointer_cast<PageManager>(shared());
-    addEventListener("dispose", [weak](core::Event&) {
+    auto weak = weakSelf();
+    addEventListener(Root::DISPOSE, [weak](core::Event&) {
         if (auto self = weak.lock()) self->DisposeScene();
     });
     addEventListener(TRANSITION_FINISHED, [weak](core::Event&) {
         if (auto self = weak.lock()) self->TransitionFinished();
     });
-    assets_ = PageAssets::make();
+    assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     assets_->enqueue("textures/1x/Pages/NavObjects");
     assets_->enqueue("Narration");
     assets_->enqueue("audio/PageMusic");
     assets_->loadQueue([weak](double ratio) {
         auto self = weak.lock();
         if (ratio < 1.0 || !self || self->disposed_) return;
-        if (auto* layer = gpu::DisplayLayer::current())
-            layer->juggler().delayedCall(
-                0.15, [] { host::Runtime::instance().requestGarbageCollection(); });
+        collectGarbageSoon();
         self->BuildScene();
     });
 }
 
 void PageManager::BuildScene() {
     soundManager_ = std::make_unique<sound::SoundManager>();
-    // The registry of Root and its global "homeButton" join here once the shell offers them.
+    Root::AddSM(soundManager_.get());
+    soundManager_->add("homeButton", globalSound("homeButton"));
     NarrationSound = assets_->getSound("story narration");
     NarrationXML = assets_->getXml("page_strings");
+    if (!NarrationSound) core::Log::error("PageManager: the narration track is missing");
+    if (!NarrationXML) core::Log::error("PageManager: the story file is missing");
 
     page_ = BookPage::make(std::make_shared<gpu::Image>(assets_->getTexture("Text_Holder")));
     layer_->addChild(page_);
 
-    auto button = [&](const char* up, const char* down) {
+    auto button = [this](const char* name, const char* up, const char* down) {
         auto b = std::make_shared<gpu::Button>(assets_->getTexture(up),
                                                down ? assets_->getTexture(down) : nullptr);
+        b->setName(name);
         layer_->addChild(b);
         return b;
     };
-    std::weak_ptr<PageManager> weak = std::static_pointer_cast<PageManager>(shared());
+    auto weak = weakSelf();
     auto on = [weak](void (PageManager::*method)()) {
         return [weak, method](core::Event&) {
             if (auto self = weak.lock()) ((*self).*method)();
         };
     };
 
-    back_ = button("Button_Left_Static", "Button_Left_Glow");
+    // The arrows change picture when pressed; only the home button also shrinks.
+    back_ = button("backArrow", "Button_Left_Static", "Button_Left_Glow");
+    back_->setScaleWhenDown(1.0);
     back_->setPivot(back_->width() / 2, back_->height() / 2);
     back_->setPosition(Zentrova::SCREEN_START_X + Zentrova::STAGE_OFFSET + back_->width() / 2,
                        back_->height() / 2);
     back_->setVisible(false);
     back_->setAlpha(0);
-    forward_ = button("Button_Right_Static", "Button_Right_Glow");
+    forward_ = button("forwardArrow", "Button_Right_Static", "Button_Right_Glow");
+    forward_->setScaleWhenDown(1.0);
     forward_->setPivot(forward_->width() / 2, forward_->height() / 2);
     forward_->setPosition(
         Zentrova::STAGE_WIDTH + Zentrova::WIDESCREEN_WIDTH_OFFSET - forward_->width() / 2,
         forward_->height() / 2);
     forward_->setAlpha(0);
     forward_->setTouchable(false);
-    home_ = button("Button_Home_Static", "Button_Home_Glow");
+    home_ = button("homeButton", "Button_Home_Static", "Button_Home_Glow");
     home_->setScaleWhenDown(0.9);
     home_->setPosition(173 + Zentrova::STAGE_OFFSET, 668);
-    soundOff_ = button("Button_Sound_Off", nullptr);
+    soundOff_ = button("soundOffButton", "Button_Sound_Off", nullptr);
     soundOff_->setPosition(1115 + Zentrova::STAGE_OFFSET, 668);
-    soundOn_ = button("Button_Sound_On", nullptr);
+    soundOn_ = button("soundOnButton", "Button_Sound_On", nullptr);
     soundOn_->setPosition(1115 + Zentrova::STAGE_OFFSET, 668);
     soundOff_->setVisible(muted);
     soundOff_->setTouchable(muted);
@@ -98,8 +151,9 @@ void PageManager::BuildScene() {
     forward_->addEventListener(gpu::events::kTriggered, on(&PageManager::GoToNextPage));
     home_->addEventListener(gpu::events::kTriggered, on(&PageManager::ToMenu));
 
-    tween::Tweener::instance().to(forward_, 1.0, {{"alpha", 1.0}}, {.delay = 3.0});
-    tween::Tweener::instance().delayedCall(3.0, [weak] {
+    auto& tweener = tween::Tweener::instance();
+    tweener.to(forward_, 1.0, {{"alpha", 1.0}}, {.delay = 3.0});
+    tweener.delayedCall(3.0, [weak] {
         if (auto self = weak.lock()) self->TurnOnButton();
     });
 
@@ -114,15 +168,16 @@ void PageManager::BuildScene() {
 }
 
 void PageManager::subscribeSoundSwitch(bool subscribe) {
-    std::weak_ptr<PageManager> weak = std::static_pointer_cast<PageManager>(shared());
+    auto weak = weakSelf();
     for (auto& b : {soundOn_, soundOff_}) {
-        b->removeEventListener(gpu::events::kTriggered, {this, kSoundSwitchKey.tag});
+        b->removeEventListener(gpu::events::kTriggered, {this, kSoundSwitchTag});
         if (subscribe)
-            b->addEventListener(gpu::events::kTriggered,
-                                [weak](core::Event&) {
-                                    if (auto self = weak.lock()) self->Mute();
-                                },
-                                {this, kSoundSwitchKey.tag});
+            b->addEventListener(
+                gpu::events::kTriggered,
+                [weak](core::Event&) {
+                    if (auto self = weak.lock()) self->Mute();
+                },
+                {this, kSoundSwitchTag});
     }
 }
 
@@ -138,15 +193,18 @@ void PageManager::stopMusic() {
 
 void PageManager::PlayMusic() {
     if (music_) return;
-    track_ = assets_->getSound(pages::musicForPage(page_ ? page_->currentPage : 1));
+    trackName_ = pages::musicForPage(page_ ? page_->currentPage : 1);
+    track_ = assets_->getSound(trackName_);
+    if (!track_) core::Log::debug("PageManager: no page music " + trackName_);
     if (!muted && track_) music_ = sound::play(track_, 0, 9, Zentrova::musicVolume * 0.6);
 }
 
 void PageManager::turn(bool forward) {
-    tween::Tweener::instance().killDelayedCalls(page_->beginNarrationKey());
+    auto& tweener = tween::Tweener::instance();
+    tweener.killDelayedCalls(page_->beginNarrationKey());
     subscribeSoundSwitch(false);
     for (auto& arrow : {back_, forward_}) {
-        tween::Tweener::instance().to(arrow, 0.5, {{"alpha", 0.0}});
+        tweener.to(arrow, 0.5, {{"alpha", 0.0}});
         arrow->setTouchable(false);
     }
     stopMusic();
@@ -162,16 +220,17 @@ void PageManager::turn(bool forward) {
 void PageManager::GoToNextPage() {
     turn(true);
 }
+
 void PageManager::GoToPreviousPage() {
     turn(false);
 }
 
 void PageManager::TransitionFinished() {
     core::Log::debug("We start fade in heres");
-    std::weak_ptr<PageManager> weak = std::static_pointer_cast<PageManager>(shared());
-    for (auto& arrow : {back_, forward_})
-        tween::Tweener::instance().to(arrow, 0.5, {{"alpha", 1.0}}, {.delay = 3.0});
-    tween::Tweener::instance().delayedCall(3.5, [weak] {
+    auto& tweener = tween::Tweener::instance();
+    for (auto& arrow : {back_, forward_}) tweener.to(arrow, 0.5, {{"alpha", 1.0}}, {.delay = 3.0});
+    auto weak = weakSelf();
+    tweener.delayedCall(3.5, [weak] {
         if (auto self = weak.lock()) self->ActivateButtons();
     });
 }
@@ -203,9 +262,7 @@ void PageManager::Mute() {
 }
 
 void PageManager::ToMenu() {
-    if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
-    if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
-    activatedSlot_ = deactivatedSlot_ = 0;
+    unsubscribeFocus();
     if (music_) {
         core::Log::debug("Stopping music");
         stopMusic();
@@ -217,25 +274,33 @@ void PageManager::ToMenu() {
 void PageManager::DisposeScene() {
     if (disposed_) return;
     disposed_ = true;
-    if (soundManager_) soundManager_->dispose();
+    if (soundManager_) {
+        Root::RemoveSM(soundManager_.get());
+        soundManager_->dispose();
+    }
     core::Log::debug("disposing of Story");
-    if (page_)
+    if (page_) {
         page_->Destroy();
-    else
+    } else {
+        // Left before the scene was built: the same global stop as the page's.
         tween::Tweener::instance().killAll();
+        if (auto* layer = gpu::DisplayLayer::current()) layer->juggler().purge();
+    }
     stopMusic();
     track_.reset();
+    // The story and its track are the scene's files: they go with its asset set.
+    NarrationXML.reset();
+    NarrationSound.reset();
     if (assets_) assets_->purge();
     layer_->removeChildren(0, -1, true);
-    if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
-    if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
-    activatedSlot_ = deactivatedSlot_ = 0;
+    unsubscribeFocus();
     host::Runtime::instance().requestGarbageCollection();
 }
 
 void PageManager::FocusLost() {
     stopMusic();
 }
+
 void PageManager::FocusGained() {
     PlayMusic();
 }
