@@ -1,17 +1,58 @@
 #pragma once
 #include <memory>
+#include <string>
+
+#include "platform/core/input.h"
 
 namespace store {
 class Store;
 }
+namespace gpu {
+class DisplayLayer;
+}
+class FolderAssets;
 
-// The application's entry object: runs the start-up and owns the saved settings.
+// The application's entry object: its constructor runs the whole start-up (push
+// registration, visible edges and viewport, global asset queue, saved settings, the GPU
+// layer with Root, the shared sound manager, activation, resize and Back-key handlers).
 class Vardel2 {
   public:
+    Vardel2();
+    ~Vardel2();
+    Vardel2(const Vardel2&) = delete;
+    Vardel2& operator=(const Vardel2&) = delete;
+
     // The saved-settings store "Vardel2SavedData", open for the whole run.
     static inline std::shared_ptr<store::Store> savedVariablesObject;
 
     // Copies the saved volumes, name and page into the settings, writes the defaults of
     // those missing back, then flushes the store once.
     static void setSharedData(store::Store& saved);
+
+    // Push-notification events: each writes one debug line. A granted token is a secret
+    // of the device, so only the fact that one was granted is written.
+    static void onToken(const std::string& token);
+    static void onError(const std::string& message);
+    static void onPushReceived(const std::string& parametersJson);
+
+    // Stops and restarts GPU rendering.
+    static void Cycle();
+
+    gpu::DisplayLayer& displayLayer() { return *layer_; }
+
+  private:
+    void onRootCreated();
+    void WindowActivated();
+    void WindowDeactivated();
+    void StageResized();
+    void HandleKeys(core::KeyEvent& event);
+    void ExitApp();
+
+    std::unique_ptr<gpu::DisplayLayer> layer_;
+    std::shared_ptr<FolderAssets> assets_;
+    int rootSlot_ = 0;
+    int activatedSlot_ = 0;
+    int deactivatedSlot_ = 0;
+    int resizeSlot_ = 0;
+    int keySlot_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Handlers.h"
 #include "common/IControllable.h"
 
 // Static helpers shared by the whole application.
@@ -18,6 +19,24 @@ class Utils {
 
     // Raises num to min, then lowers the result to max (max wins when min > max).
     static double Clamp(double num, double min, double max);
+    // Subscribes owner's method to events of the type on the target, bubbling phase, by weak
+    // reference to the owner; a null target is ignored.
+    template <typename T>
+    static void addHandler(core::EventDispatcher* target, const std::string& type,
+                           const std::shared_ptr<T>& owner, void (T::*method)(core::Event&),
+                           int priority = 0) {
+        if (target == nullptr || !owner) return;
+        target->addEventListener(type, handlers::weakListener(owner, method),
+                                 handlers::keyOf(owner.get(), method), priority);
+    }
+    // Removes that subscription when the target has listeners of the type; else nothing.
+    template <typename T>
+    static void removeHandler(core::EventDispatcher* target, const std::string& type,
+                              const T* owner, void (T::*method)(core::Event&)) {
+        if (target == nullptr || !target->hasEventListener(type)) return;
+        target->removeEventListener(type, handlers::keyOf(owner, method));
+    }
+
     // The pieces of source between commas, in order and untrimmed.
     static std::vector<std::string> CreateStringVector(const std::string& source);
 

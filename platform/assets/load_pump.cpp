@@ -4,6 +4,7 @@
 
 #include "platform/assets/worker_pool.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/net/http.h"
 
@@ -44,6 +45,7 @@ void LoadPump::remove(int id) {
 }
 
 void LoadPump::run() {
+    core::Log::deliverDeferred();  // what the decoding workers logged
     std::vector<int> ids;
     for (auto& [id, step] : steps_) ids.push_back(id);
     for (int id : ids) {

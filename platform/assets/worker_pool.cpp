@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/log.h"
+
 namespace assets {
 
 WorkerPool& WorkerPool::instance() {
@@ -11,6 +13,7 @@ WorkerPool& WorkerPool::instance() {
 }
 
 WorkerPool::WorkerPool(unsigned threads) {
+    core::Log::deliverDeferred();  // the log learns which thread is the event thread first
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { run(); });
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace classic {
 namespace {
@@ -12,6 +15,49 @@ int px(double v) {
 
 IntRect toInt(const Rect& r) {
     return {px(r.x), px(r.y), px(r.width), px(r.height)};
+}
+
+// Straight source over an opaque destination row: d = div255(s * a + d * (255 - a)), the
+// same exact formula as the scalar blend, four pixels at a time where SSE2 is there.
+void overOpaqueRow(const std::uint32_t* in, std::uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i full = _mm_set1_epi32(255);
+    auto blend = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i x =
+            _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a)));
+        x = _mm_add_epi16(x, c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t src = in[i], sa = src >> 24, dst = out[i], inv = 255 - sa;
+        if (sa == 0) continue;
+        std::uint32_t r = pixel::div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * inv);
+        std::uint32_t g = pixel::div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * inv);
+        std::uint32_t b = pixel::div255((src & 0xFF) * sa + (dst & 0xFF) * inv);
+        out[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
 }
 
 }  // namespace
@@ -136,6 +182,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Po
                 src = (sa << 24) | (src & 0xFFFFFF);
                 out[i] = (mergeAlpha ? pixel::over(src, out[i]) : src) | force;
             }
+        } else if (mergeAlpha && source.transparent_ && !transparent_) {
+            overOpaqueRow(in, out, d.width);
         } else if (mergeAlpha && source.transparent_) {
             for (int i = 0; i < d.width; ++i) {
                 std::uint32_t src = in[i];

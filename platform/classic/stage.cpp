@@ -99,8 +99,8 @@ void Layer::start() {
         for (Stage* s : {overlay_.get(), native_.get()}) {
             TextField* f = s->focus();
             if (!f || !f->editable()) continue;
-            if (key == "Backspace") f->deleteBackward();
-            if (key == "Enter") {
+            if (key == core::kEditKeyBackspace) f->deleteBackward();
+            if (key == core::kEditKeyEnter) {
                 if (f->multiline)
                     f->insertTyped("\n");
                 else

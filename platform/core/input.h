@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/core/signal.h"
 
@@ -30,6 +31,10 @@ struct KeyEvent {
     // and cancels its default action.
     bool handled = false;
 };
+
+// The names carried by Input::editKey.
+inline constexpr std::string_view kEditKeyEnter = "enter";
+inline constexpr std::string_view kEditKeyBackspace = "backspace";
 
 struct TextEvent {
     std::string utf8;

@@ -2,6 +2,11 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/clock.h"
 
@@ -13,6 +18,10 @@ struct LogState {
     bool echo = true;
     int nextId = 1;
     std::map<int, Log::Observer> observers;
+    // Lines written on other threads (decoding workers) wait here for the event thread.
+    std::thread::id eventThread = std::this_thread::get_id();
+    std::mutex deferredMutex;
+    std::vector<std::pair<LogLevel, std::string>> deferred;
 };
 
 LogState& state() {
@@ -22,17 +31,21 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::write(LogLevel level, std::string_view message) {
-    LogState& s = state();
+namespace {
+
+void emit(LogState& s, LogLevel level, std::string_view message) {
     if (s.echo && !(s.quiet && level == LogLevel::Debug)) {
         std::fprintf(stderr, "[%9.3f] %-5s %.*s\n", VirtualClock::instance().seconds(),
                      levelName(level), static_cast<int>(message.size()), message.data());
@@ -42,8 +55,36 @@ void Log::write(LogLevel level, std::string_view message) {
     for (auto& [id, observer] : observers) observer(level, message);
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
-void Log::setEcho(bool echo) { state().echo = echo; }
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view message) {
+    LogState& s = state();
+    if (std::this_thread::get_id() != s.eventThread) {
+        std::lock_guard lock(s.deferredMutex);
+        s.deferred.emplace_back(level, std::string(message));
+        return;
+    }
+    deliverDeferred();
+    emit(s, level, message);
+}
+
+void Log::deliverDeferred() {
+    LogState& s = state();
+    if (std::this_thread::get_id() != s.eventThread) return;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    {
+        std::lock_guard lock(s.deferredMutex);
+        lines.swap(s.deferred);
+    }
+    for (auto& [level, text] : lines) emit(s, level, text);
+}
+
+void Log::setQuiet(bool quiet) {
+    state().quiet = quiet;
+}
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
 
 int Log::addObserver(Observer observer) {
     LogState& s = state();
@@ -52,6 +93,8 @@ int Log::addObserver(Observer observer) {
     return id;
 }
 
-void Log::removeObserver(int id) { state().observers.erase(id); }
+void Log::removeObserver(int id) {
+    state().observers.erase(id);
+}
 
 }  // namespace core

@@ -10,13 +10,17 @@ enum class LogLevel { Debug, Info, Error };
 // Every line goes to stderr, stamped with the virtual time. Debug lines can be silenced
 // (--quiet). Observers see every line, silenced or not, so scripts and tests can wait for one.
 class Log {
-public:
+  public:
     using Observer = std::function<void(LogLevel, std::string_view)>;
 
     static void write(LogLevel level, std::string_view message);
     static void debug(std::string_view message) { write(LogLevel::Debug, message); }
     static void info(std::string_view message) { write(LogLevel::Info, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
+
+    // Lines written on any thread but the event thread (the one that first used the log) are
+    // kept and delivered on the event thread, by its next line or by deliverDeferred().
+    static void deliverDeferred();
 
     static void setQuiet(bool quiet);
     static void setEcho(bool echo);  // false: nothing reaches stderr (tests)

@@ -81,8 +81,8 @@ class DisplayObject : public core::EventDispatcher,
     // The bounds in the parent's space; writing scales the object to that size.
     double width() const;
     double height() const;
-    void setWidth(double v);
-    void setHeight(double v);
+    virtual void setWidth(double v);
+    virtual void setHeight(double v);
 
     DisplayObjectContainer* parent() const { return parent_; }
     // The topmost ancestor (the stage once the object is on it).

@@ -1,5 +1,8 @@
 #include "platform/gpu/painter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/log.h"
 
 namespace gpu {
@@ -79,8 +82,60 @@ SDL_Texture* Painter::textureFor(const std::shared_ptr<TextureSource>& source) {
     return up.texture;
 }
 
+namespace {
+
+// SDL's software renderer steps textured triangles in 32-bit fixed point; the step
+// overflows, and it writes outside the target, once a triangle's area in pixels times the
+// texture's larger side nears 2^30. Quads above this bound are drawn as a grid of smaller
+// ones, which is exact because every quad here is an affine image of a rectangle.
+constexpr double kSafeAreaTimesTexels = 1 << 27;
+
+QuadVertex lerp(const QuadVertex& a, const QuadVertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto mixByte = [t](std::uint8_t p, std::uint8_t q) {
+        return static_cast<std::uint8_t>(p + (static_cast<float>(q) - p) * t + 0.5f);
+    };
+    return {mix(a.x, b.x),     mix(a.y, b.y),     mix(a.u, b.u),     mix(a.v, b.v),
+            mixByte(a.r, b.r), mixByte(a.g, b.g), mixByte(a.b, b.b), mixByte(a.a, b.a)};
+}
+
+// Corners are top-left, top-right, bottom-left, bottom-right.
+QuadVertex at(const QuadVertex c[4], float s, float t) {
+    return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t);
+}
+
+int gridSizeFor(const QuadVertex c[4], int textureWidth, int textureHeight) {
+    double area = std::abs(static_cast<double>(c[1].x - c[0].x) * (c[2].y - c[0].y) -
+                           static_cast<double>(c[1].y - c[0].y) * (c[2].x - c[0].x));
+    double load = area * std::max(textureWidth, textureHeight);
+    if (load <= kSafeAreaTimesTexels) return 1;
+    return static_cast<int>(std::ceil(std::sqrt(load / kSafeAreaTimesTexels)));
+}
+
+}  // namespace
+
 void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
                        BlendMode blend) {
+    if (source) {
+        int n = gridSizeFor(corners, source->width(), source->height());
+        if (n > 1) {
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    float s0 = static_cast<float>(i) / n, s1 = static_cast<float>(i + 1) / n;
+                    float t0 = static_cast<float>(j) / n, t1 = static_cast<float>(j + 1) / n;
+                    const QuadVertex cell[4] = {at(corners, s0, t0), at(corners, s1, t0),
+                                                at(corners, s0, t1), at(corners, s1, t1)};
+                    drawQuadUnsplit(source, cell, blend);
+                }
+            }
+            return;
+        }
+    }
+    drawQuadUnsplit(source, corners, blend);
+}
+
+void Painter::drawQuadUnsplit(const std::shared_ptr<TextureSource>& source,
+                              const QuadVertex corners[4], BlendMode blend) {
     const TextureSource* key = source.get();
     if (key != batchSource_ || blend != batchBlend_ ||
         (key != nullptr && batchTexture_ == nullptr)) {

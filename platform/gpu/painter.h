@@ -45,6 +45,9 @@ class Painter {
     void resetDrawCalls() { drawCalls_ = 0; }
 
   private:
+    void drawQuadUnsplit(const std::shared_ptr<TextureSource>& source,
+                         const QuadVertex corners[4], BlendMode blend);
+
     struct Upload {
         std::weak_ptr<TextureSource> source;
         SDL_Texture* texture = nullptr;

@@ -261,8 +261,8 @@ void Host::pollSdlEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
-                    queueEditKey("enter");
-                if (ev.key.keysym.sym == SDLK_BACKSPACE) queueEditKey("backspace");
+                    queueEditKey(std::string(core::kEditKeyEnter));
+                if (ev.key.keysym.sym == SDLK_BACKSPACE) queueEditKey(std::string(core::kEditKeyBackspace));
                 queueKey(runtimeKeyCode(ev.key.keysym.sym));
                 break;
             case SDL_TEXTINPUT:

@@ -119,8 +119,8 @@ void ScriptDriver::act(const ScriptCommand& c, std::int64_t step) {
         }
         case ScriptVerb::Key:
             // As from a keyboard: Enter and Backspace also reach text fields as editing keys.
-            if (c.keyCode == 13) host_.queueEditKey("enter");
-            if (c.keyCode == 8) host_.queueEditKey("backspace");
+            if (c.keyCode == 13) host_.queueEditKey(std::string(core::kEditKeyEnter));
+            if (c.keyCode == 8) host_.queueEditKey(std::string(core::kEditKeyBackspace));
             host_.queueKey(c.keyCode);
             break;
         case ScriptVerb::Text:

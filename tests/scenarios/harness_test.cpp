@@ -14,6 +14,9 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
+#include "platform/gpu/display_layer.h"
+#include "platform/gpu/quad.h"
+#include "platform/gpu/container.h"
 #include "platform/host/device_profile.h"
 #include "platform/host/runtime.h"
 
@@ -152,6 +155,47 @@ TEST(Harness, ExitOfTheProgramStopsTheFrames) {
     EXPECT_TRUE(h.exited());
     EXPECT_EQ(h.exitCode(), 0);
     EXPECT_EQ(core::VirtualClock::instance().frames(), 3);
+}
+
+}  // namespace
+}  // namespace testsupport
+
+namespace testsupport {
+namespace {
+
+TEST(Harness, FindsDisplayObjectsByTheirPathOnTheGpuStage) {
+    Harness h(hostOnly("tablet-4x3"));
+    EXPECT_FALSE(h.find("menu").has_value());  // no display layer yet
+
+    {
+        gpu::DisplayLayer layer([] {
+            auto root = std::make_shared<gpu::Sprite>();
+            root->setName("root");
+            auto menu = std::make_shared<gpu::Sprite>();
+            menu->setName("menu");
+            menu->setX(100);
+            menu->setAlpha(0.5);
+            auto button = std::make_shared<gpu::Quad>(40, 20, 0xff0000);
+            button->setName("playButton");
+            button->setX(10);
+            button->setTouchable(false);
+            menu->addChild(button);
+            root->addChild(menu);
+            return root;
+        });
+        layer.start();
+        h.frames(2);
+
+        auto node = h.find("root/menu/playButton");
+        ASSERT_TRUE(node.has_value());
+        EXPECT_EQ(node->name, "playButton");
+        EXPECT_DOUBLE_EQ(node->x, 110);
+        EXPECT_DOUBLE_EQ(node->width, 40);
+        EXPECT_DOUBLE_EQ(node->alpha, 0.5);
+        EXPECT_TRUE(node->visible);
+        EXPECT_FALSE(node->touchable);
+        EXPECT_FALSE(h.find("root/menu/missing").has_value());
+    }
 }
 
 }  // namespace

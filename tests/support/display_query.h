@@ -18,9 +18,7 @@ struct DisplayNode {
 // The seam to the display tree. Finds a display object by the path of names from the
 // root of the GPU layer's stage, separated by '/' (e.g. "Root/menu/storyButton"); the first
 // child with each name is taken.
-//
-// To be filled in by the GPU layer (tests/support/display_query.cpp): walk the display
-// tree of platform/gpu. Until then it finds nothing.
+// Nothing is found before the GPU layer has started.
 std::optional<DisplayNode> findDisplayNode(std::string_view namePath);
 
 }  // namespace testsupport

@@ -65,6 +65,27 @@ TEST(BitmapData, CopyPixelsMergeAlphaTable) {
     EXPECT_EQ(dst.getPixel32(0, 0), 0x40FF0000u);
 }
 
+TEST(BitmapData, WideMergeOntoOpaqueMatchesThePixelBlend) {
+    // Rows long enough for the vector path, with every kind of source alpha.
+    BitmapData src(37, 3, true, 0), dst(37, 3, false, 0);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 37; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            std::uint32_t a = (x % 5 == 0) ? 0 : (x % 7 == 0) ? 255 : seed >> 24;
+            src.setPixel32(x, y, (a << 24) | (seed & 0xFFFFFF));
+            dst.setPixel32(x, y, seed * 31);
+        }
+    BitmapData expected = *dst.clone();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 37; ++x)
+            expected.setPixel32(x, y, pixel::over(src.getPixel32(x, y), expected.getPixel32(x, y)));
+    dst.copyPixels(src, src.rect(), {0, 0}, nullptr, {}, true);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 37; ++x)
+            EXPECT_EQ(dst.getPixel32(x, y), expected.getPixel32(x, y)) << x;
+}
+
 TEST(BitmapData, CopyPixelsClipsAndOffsets) {
     BitmapData src(2, 2, true, 0);
     src.setPixel32(0, 0, 0xFF000001);

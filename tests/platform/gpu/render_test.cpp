@@ -85,6 +85,27 @@ TEST_F(RenderTest, NegativeScaleMirrors) {
     EXPECT_EQ(at(335, 110), 0xFF0000u);
 }
 
+TEST_F(RenderTest, PicturesCoveringTheWholeStageDrawEveryPart) {
+    // Large pictures stretched over the stage once overflowed the software renderer.
+    struct Case {
+        int textureWidth, textureHeight;
+        double scale;
+    };
+    for (Case c : {Case{1366, 768, 1.0}, Case{1024, 576, 1366.0 / 1024}, Case{1366, 768, 0.75}}) {
+        layer->stage()->removeChildren(0, -1, true);
+        auto img = layer->stage()->addChild(std::make_shared<gpu::Image>(
+            gpu::Texture::fromImage(halves(c.textureWidth, c.textureHeight, 0xFF0000, 0x0000FF))));
+        img->setScale(c.scale);
+        gpu_test::runFrames(1);
+        int w = static_cast<int>(c.textureWidth * c.scale);
+        int h = static_cast<int>(c.textureHeight * c.scale);
+        EXPECT_EQ(output->pixel(2, 2), 0xFF0000u) << c.textureWidth << " x" << c.scale;
+        EXPECT_EQ(output->pixel(w / 2 - 4, h - 3), 0xFF0000u) << c.textureWidth << " x" << c.scale;
+        EXPECT_EQ(output->pixel(w / 2 + 4, h / 2), 0x0000FFu) << c.textureWidth << " x" << c.scale;
+        EXPECT_EQ(output->pixel(w - 3, h - 3), 0x0000FFu) << c.textureWidth << " x" << c.scale;
+    }
+}
+
 TEST_F(RenderTest, AlphaAndTintModulateTheColour) {
     auto a = quad(20, 20, 0xFFFFFF);
     a->setAlpha(0.5);

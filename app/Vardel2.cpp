@@ -1,0 +1,154 @@
+#include "Vardel2.h"
+
+#include "Root.h"
+#include "Zentrova.h"
+#include "common/App.h"
+#include "common/DeviceInfo.h"
+#include "common/FolderAssets.h"
+#include "common/StartupPictures.h"
+#include "platform/core/log.h"
+#include "platform/gpu/display_layer.h"
+#include "platform/host/runtime.h"
+#include "platform/sound/sound_manager.h"
+#include "platform/store/store.h"
+#include "platform/tween/tweener.h"
+
+namespace {
+
+Vardel2* current = nullptr;
+
+bool isAndroid() {
+    return DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID;
+}
+
+}  // namespace
+
+Vardel2::Vardel2() {
+    current = this;
+    host::Runtime& runtime = host::Runtime::instance();
+    DeviceInfo::Init();
+
+    // 1. Push notifications: nothing depends on the outcome.
+    runtime.registerForPushNotifications();
+
+    // 2-4. Visible edges, then the viewport.
+    const int screenWidth = runtime.screenWidth();
+    const int screenHeight = runtime.screenHeight();
+    Zentrova::setVisibleEdges(screenWidth, screenHeight);
+    core::Log::debug("screenx = " + std::to_string(screenWidth) +
+                     " screeny = " + std::to_string(screenHeight));
+    Zentrova::setViewport(screenWidth, screenHeight);
+    const core::Viewport viewport =
+        Zentrova::viewportRectangle(Zentrova::VIEWPORT_WIDTH, Zentrova::VIEWPORT_HEIGHT);
+
+    // 6. Mipmaps on very low screens.
+    if (Zentrova::wantsMipmaps(screenHeight)) Zentrova::mipmapsEnabled = true;
+
+    // 7. The global folders, queued but not loaded yet.
+    assets_ = std::make_shared<FolderAssets>();
+    for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
+        assets_->enqueue(folder);
+    core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));
+
+    // 8. Saved settings.
+    savedVariablesObject = store::Store::open("Vardel2SavedData");
+    setSharedData(*savedVariablesObject);
+
+    // 10. The GPU layer with Root as its root; Root starts once it exists.
+    layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<Root>(); }, viewport);
+    rootSlot_ = layer_->rootCreated.connect([this](gpu::DisplayObject&) { onRootCreated(); });
+
+    // 11. The shared sound manager, registered for the whole run.
+    Root::AddSM(&sound::SoundManager::shared());
+
+    // 12-14. Activation, the Android resize and the Back key.
+    activatedSlot_ = runtime.activated.connect([this] { WindowActivated(); });
+    deactivatedSlot_ = runtime.deactivated.connect([this] { WindowDeactivated(); });
+    if (isAndroid()) {
+        resizeSlot_ = runtime.outputResized.connect([this](int, int) { StageResized(); });
+    }
+    if (isAndroid() || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP) {
+        keySlot_ =
+            core::Input::instance().key.connect([this](core::KeyEvent& e) { HandleKeys(e); });
+    }
+}
+
+Vardel2::~Vardel2() {
+    host::Runtime& runtime = host::Runtime::instance();
+    runtime.activated.disconnect(activatedSlot_);
+    runtime.deactivated.disconnect(deactivatedSlot_);
+    if (resizeSlot_) runtime.outputResized.disconnect(resizeSlot_);
+    if (keySlot_) core::Input::instance().key.disconnect(keySlot_);
+    Root::RemoveSM(&sound::SoundManager::shared());
+    if (layer_) layer_->rootCreated.disconnect(rootSlot_);
+    layer_.reset();
+    Root::resetStatics();
+    savedVariablesObject.reset();
+    if (current == this) current = nullptr;
+}
+
+void Vardel2::onRootCreated() {
+    layer_->rootCreated.disconnect(rootSlot_);
+    rootSlot_ = 0;
+    auto root = std::dynamic_pointer_cast<Root>(layer_->root());
+    if (!root) return;
+    gpu::TexturePtr picture = gpu::Texture::fromImage(StartupPictures::picture());
+    Root::ProgressPictures bar{gpu::Texture::fromImage(StartupPictures::progressFrame()),
+                               gpu::Texture::fromImage(StartupPictures::progressBar())};
+    root->start(picture, assets_, bar);
+    layer_->start();
+}
+
+void Vardel2::onToken(const std::string& token) {
+    core::Log::debug(token.empty() ? "Push notification token: none"
+                                   : "Push notification token granted");
+}
+
+void Vardel2::onError(const std::string& message) {
+    core::Log::debug("Push notification registration refused: " + message);
+}
+
+void Vardel2::onPushReceived(const std::string& parametersJson) {
+    core::Log::debug("Push notification received: " + parametersJson);
+}
+
+void Vardel2::Cycle() {
+    if (current == nullptr || !current->layer_) return;
+    current->layer_->stop();
+    current->layer_->start();
+}
+
+void Vardel2::WindowDeactivated() {
+    if (isAndroid()) host::Runtime::instance().setIdleMode(host::IdleMode::Normal);
+    layer_->stop();
+    Root::MuteAll(true);
+    tween::Tweener::instance().pauseAll();
+    core::Log::debug("Window deactivated");
+}
+
+void Vardel2::WindowActivated() {
+    if (isAndroid()) host::Runtime::instance().setIdleMode(host::IdleMode::KeepAwake);
+    layer_->start();
+    Root::MuteAll(false);
+    tween::Tweener::instance().resumeAll();
+    core::Log::debug("Window activated");
+}
+
+void Vardel2::StageResized() {
+    host::Runtime& runtime = host::Runtime::instance();
+    Zentrova::setViewport(runtime.outputWidth(), runtime.outputHeight());
+    layer_->setViewport(
+        Zentrova::viewportRectangle(Zentrova::VIEWPORT_WIDTH, Zentrova::VIEWPORT_HEIGHT));
+}
+
+void Vardel2::HandleKeys(core::KeyEvent& event) {
+    if (!event.down || event.keyCode != core::kBackKeyCode) return;
+    // Later listeners see it handled and leave it; its default action is cancelled.
+    event.handled = true;
+    ExitApp();
+}
+
+void Vardel2::ExitApp() {
+    host::Runtime::instance().setIdleMode(host::IdleMode::Normal);
+    host::Runtime::instance().exit(0);
+}

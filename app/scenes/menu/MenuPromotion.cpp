@@ -1,0 +1,7 @@
+#include "scenes/menu/MenuPromotion.h"
+
+namespace MenuPromotion {
+
+void startCheck(std::function<void()>) {}
+
+}  // namespace MenuPromotion

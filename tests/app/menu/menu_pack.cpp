@@ -1,0 +1,122 @@
+#include "tests/app/menu/menu_pack.h"
+
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/image.h"
+#include "platform/core/png_codec.h"
+
+namespace menutest {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+core::Image filled(int w, int h, std::uint32_t rgb) {
+    core::Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = (rgb >> 16) & 0xFF;
+            p[1] = (rgb >> 8) & 0xFF;
+            p[2] = rgb & 0xFF;
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+void png(const fs::path& folder, const std::string& name, int w, int h, std::uint32_t rgb) {
+    writeBytes(folder / (name + ".png"), core::encodePng(filled(w, h, rgb)));
+}
+
+void jpeg(const fs::path& folder, const std::string& name, int w, int h, std::uint32_t rgb) {
+    core::Image image = filled(w, h, rgb);
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(tj, image.rgba.data(), w, 0, h, TJPF_RGBA, &out, &size, TJSAMP_444, 90, 0);
+    writeBytes(folder / (name + ".jpg"), std::vector<std::uint8_t>(out, out + size));
+    tjFree(out);
+    tjDestroy(tj);
+}
+
+// 5 s of silence, mono 16-bit at 8 kHz.
+void wav(const fs::path& folder, const std::string& name) {
+    const std::uint32_t rate = 8000, frames = rate * 5, dataBytes = frames * 2;
+    std::vector<std::uint8_t> b;
+    auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(dataBytes);
+    b.resize(b.size() + dataBytes, 0);
+    writeBytes(folder / (name + ".wav"), b);
+}
+
+}  // namespace
+
+void writeMenuPack(const fs::path& appDir) {
+    const fs::path global = appDir / "textures/1x/Global";
+    png(global, "loading", 64, 36, 0x335577);
+    png(global, "Settings_Frame", 600, 420, 0xF4E2B8);
+    png(global, "Slider", 48, 48, 0xD0306A);
+    png(global, "ok_normal", 150, 76, 0x40A040);
+
+    const fs::path menu = appDir / "textures/1x/menu";
+    png(menu, "BG", 64, 36, 0x88C8F0);
+    for (const char* card : {"Story", "Color", "DragonHunter", "DragonRacing"}) {
+        png(menu, card, 230, 170, 0x3080E0);
+        png(menu, std::string(card) + "_Over", 230, 170, 0x60A0F0);
+        png(menu, std::string(card) + "_Text", 260, 56, 0xFFFFFF);
+    }
+    png(menu, "Board", 220, 150, 0xC08020);
+    png(menu, "Board_Over", 220, 150, 0xE0A040);
+    for (const char* corner : {"Apps", "Parents", "Settings"}) {
+        png(menu, corner, 120, 110, 0x8050C0);
+        png(menu, std::string(corner) + "_Over", 120, 110, 0xA070E0);
+        png(menu, std::string(corner) + "_Text", 140, 40, 0xFFFFFF);
+    }
+
+    const fs::path help = appDir / "textures/1x/Help";
+    writeBytes(help / "Help.jpg", core::encodePng(filled(900, 400, 0xF0F0D0)));
+    jpeg(help, "Credits", 900, 400, 0xD0E0F0);
+
+    for (const char* sound : {"Menu", "story button", "main menu paint button", "huntersButton",
+                              "racingButton", "options button", "apps button", "parents button"}) {
+        wav(appDir / "audio/menu", sound);
+    }
+    for (const char* sound : {"homeButton", "replayButton", "highScoreButton",
+                              "HighscoreNextButton", "huntersButton_Highscore",
+                              "racingButton_Highscore", "Select_Dragon", "tap to continue"}) {
+        wav(appDir / "audio/Global", sound);
+    }
+}
+
+}  // namespace menutest

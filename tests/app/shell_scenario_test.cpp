@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "Root.h"
+#include "platform/gpu/display_layer.h"
+#include "platform/host/runtime.h"
+#include "platform/tween/tweener.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+Root* root() {
+    auto* layer = gpu::DisplayLayer::current();
+    return layer ? dynamic_cast<Root*>(layer->root().get()) : nullptr;
+}
+
+std::string activeName() {
+    Root* r = root();
+    return r && r->activeScene() ? r->activeScene()->name() : std::string();
+}
+
+TEST(ShellScenario, DesktopStartsOnTheMenuAfterTheFade) {
+    testsupport::Harness h;
+    ASSERT_TRUE(h.waitForLog("Loading Menu", 2));
+    ASSERT_NE(root(), nullptr);
+    EXPECT_EQ(root()->getChildByName("progressBar"), nullptr);
+    ASSERT_NE(root()->getChildByName("startupPicture"), nullptr);
+    h.wait(0.5);
+    EXPECT_NEAR(root()->getChildByName("startupPicture")->alpha(), 1.0, 0.05);
+    h.wait(0.5);
+    EXPECT_EQ(root()->getChildByName("startupPicture"), nullptr);
+    EXPECT_TRUE(root()->activeScene() == nullptr);
+    h.wait(0.25);
+    EXPECT_EQ(activeName(), "Menu");
+    EXPECT_FALSE(root()->cover()->touchable());
+}
+
+TEST(ShellScenario, RoomTableAndCover) {
+    testsupport::Harness h;
+    h.wait(2);
+    ASSERT_EQ(activeName(), "Menu");
+    struct Row {
+        std::any data;
+        std::string scene;
+    } rows[] = {{std::vector<int>{0}, "DragonRacer"},
+                {std::vector<int>{1}, "PageManager"},
+                {std::vector<int>{2}, "WhackAMonkey"},
+                {std::any{}, "DragonRacer"},
+                {std::string("abc"), "DragonRacer"}};
+    for (const Row& row : rows) {
+        root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, row.data);
+        EXPECT_TRUE(root()->cover()->touchable());
+        h.wait(0.1);
+        EXPECT_TRUE(root()->activeScene() == nullptr);
+        h.wait(0.2);
+        EXPECT_EQ(activeName(), row.scene);
+        EXPECT_TRUE(root()->cover()->touchable());
+        h.wait(0.7);
+        EXPECT_FALSE(root()->cover()->touchable());
+        root()->activeScene()->dispatchEventWith(Root::LOAD_LOBBY, true);
+        h.wait(1.2);
+        ASSERT_EQ(activeName(), "Menu");
+    }
+    root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{3});
+    EXPECT_FALSE(root()->cover()->touchable());
+    h.wait(0.5);
+    EXPECT_EQ(activeName(), "Menu");
+}
+
+TEST(ShellScenario, SecondRequestDuringAPendingSwitchIsIgnored) {
+    testsupport::Harness h;
+    h.wait(2);
+    root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{1});
+    root()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{2});
+    h.wait(0.5);
+    EXPECT_EQ(activeName(), "PageManager");
+    EXPECT_EQ(root()->sceneContainer()->numChildren(), 1);
+}
+
+TEST(ShellScenario, TabletSlidesTheSplashIn) {
+    testsupport::Harness h({.device = "tablet-4x3"});
+    h.wait(1.4);
+    ASSERT_EQ(activeName(), "Splash_Video");
+    EXPECT_FALSE(root()->activeScene()->touchable());
+    EXPECT_GT(root()->activeScene()->x(), 1000);
+    h.wait(1.1);
+    EXPECT_NEAR(root()->activeScene()->x(), 0, 0.5);
+}
+
+TEST(ShellScenario, DeactivationPausesAndBackKeyExits) {
+    testsupport::Harness h;
+    h.wait(2);
+    h.deactivate();
+    EXPECT_FALSE(gpu::DisplayLayer::current()->isStarted());
+    EXPECT_TRUE(tween::Tweener::instance().paused());
+    h.activate();
+    EXPECT_TRUE(gpu::DisplayLayer::current()->isStarted());
+    EXPECT_FALSE(tween::Tweener::instance().paused());
+    bool laterSawUnhandled = false;
+    core::Input::instance().key.connect(
+        [&](core::KeyEvent& e) { laterSawUnhandled |= !e.handled; });
+    h.key("back");
+    EXPECT_TRUE(h.exited());
+    EXPECT_FALSE(laterSawUnhandled);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/gpu/display_layer.h"
+#include "platform/particles/particle_system.h"
+#include "tests/platform/gpu/software_output.h"
+
+namespace {
+
+const char* kPex = R"(<particleEmitterConfig>
+  <emitterType value="0"/>
+  <maxParticles value="20"/>
+  <particleLifeSpan value="0.5"/>
+  <particleLifespanVariance value="0"/>
+  <angle value="90"/>
+  <speed value="100"/>
+  <gravity x="0" y="0"/>
+  <startColor red="1" green="0.5" blue="0" alpha="1"/>
+  <finishColor red="1" green="0.5" blue="0" alpha="0"/>
+  <startParticleSize value="8"/>
+  <finishParticleSize value="8"/>
+  <blendFuncSource value="770"/>
+  <blendFuncDestination value="1"/>
+  <duration value="-1"/>
+</particleEmitterConfig>)";
+
+class ParticlesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gpu_test::resetFrameWorld();
+        core::Random::instance().seed(7);
+        layer = std::make_unique<gpu::DisplayLayer>();
+        layer->start();
+        auto cfg = particles::EmitterConfig::fromPex(kPex, "test.pex");
+        ASSERT_TRUE(cfg.has_value());
+        core::Image px(8, 8);
+        std::fill(px.rgba.begin(), px.rgba.end(), 255);
+        system = std::make_shared<particles::ParticleSystem>(
+            *cfg, gpu::Texture::fromImage(std::move(px)));
+        layer->stage()->addChild(system);
+        layer->juggler().add(system);
+    }
+    void TearDown() override {
+        system.reset();
+        layer.reset();
+        gpu_test::resetFrameWorld();
+    }
+    gpu_test::SoftwareOutput output{1366, 768};
+    std::unique_ptr<gpu::DisplayLayer> layer;
+    std::shared_ptr<particles::ParticleSystem> system;
+};
+
+struct PexCase {
+    const char* name;
+    const char* xml;
+    bool parses;
+};
+
+class PexTable : public ::testing::TestWithParam<PexCase> {};
+
+TEST_P(PexTable, ParsesOrRefuses) {
+    core::Log::setEcho(false);
+    EXPECT_EQ(particles::EmitterConfig::fromPex(GetParam().xml).has_value(), GetParam().parses);
+    core::Log::setEcho(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PexTable,
+                         ::testing::Values(PexCase{"good", kPex, true},
+                                           PexCase{"broken", "<particleEmitterConfig>", false},
+                                           PexCase{"wrongRoot", "<emitter/>", false},
+                                           PexCase{"emptyUsesDefaults", "<particleEmitterConfig/>",
+                                                   true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmitterConfig, ReadsFieldsAndBlending) {
+    auto c = particles::EmitterConfig::fromPex(R"(<particleEmitterConfig>
+        <emitterType value="1"/><maxRadius value="50"/><minRadius value="5"/><rotatePerSecond value="90"/>
+        <FinishParticleSizeVariance value="3"/><sourcePositionVariance x="4" y="6"/>
+        <blendFuncSource value="1"/><blendFuncDestination value="771"/></particleEmitterConfig>)");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->type, particles::EmitterType::Radial);
+    EXPECT_EQ(c->maxRadius, 50);
+    EXPECT_EQ(c->finishSizeVariance, 3);
+    EXPECT_EQ(c->sourceVarianceY, 6);
+    EXPECT_EQ(c->blendMode(), gpu::BlendMode::Normal);
+}
+
+TEST_F(ParticlesTest, TimedEmissionEndsWithCompleteOnceTheLastParticleDies) {
+    int completes = 0;
+    system->addEventListener("complete", [&](core::Event&) { ++completes; });
+    system->setEmitterX(683);
+    system->setEmitterY(100);
+    system->start(0.2);
+    gpu_test::runFrames(6);
+    EXPECT_GT(system->numParticles(), 0);
+    EXPECT_LE(system->numParticles(), 20);
+    gpu_test::runFrames(12);  // 0.3 s: emission over, particles still alive
+    EXPECT_FALSE(system->isEmitting());
+    EXPECT_GT(system->numParticles(), 0);
+    EXPECT_EQ(completes, 0);
+    gpu_test::runFrames(30);
+    EXPECT_EQ(system->numParticles(), 0);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(ParticlesTest, EndlessEmissionIsCappedAndDrawnWhereItFlies) {
+    system->setEmitterX(683);
+    system->setEmitterY(100);
+    system->start();
+    gpu_test::runFrames(120);
+    EXPECT_TRUE(system->isEmitting());
+    EXPECT_LE(system->numParticles(), 20);
+    EXPECT_GE(system->numParticles(), 15);
+    // Angle 90 at 100 units a second: particles travel straight down from the emitter.
+    std::uint32_t below = output.pixel(683, 120);
+    EXPECT_NE(below, 0u);
+    EXPECT_EQ(output.pixel(683, 60), 0u);
+    system->stop();
+    gpu_test::runFrames(40);
+    EXPECT_EQ(system->numParticles(), 0);
+}
+
+TEST_F(ParticlesTest, NothingMovesWhileRenderingIsStopped) {
+    system->start();
+    gpu_test::runFrames(10);
+    int n = system->numParticles();
+    layer->stop();
+    gpu_test::runFrames(60);
+    EXPECT_EQ(system->numParticles(), n);
+}
+
+TEST_F(ParticlesTest, SameSeedSameParticles) {
+    auto run = [&] {
+        core::Random::instance().seed(99);
+        system->stop(true);
+        system->start(1);
+        gpu_test::runFrames(20);
+        return system->numParticles();
+    };
+    int first = run();
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(ParticlesTest, DisposeStopsEverything) {
+    system->start();
+    gpu_test::runFrames(5);
+    system->removeFromParent(true);
+    gpu_test::runFrames(5);
+    EXPECT_EQ(system->numParticles(), 0);
+    EXPECT_TRUE(system->isDisposed());
+}
+
+}  // namespace
