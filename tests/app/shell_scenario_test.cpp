@@ -47,6 +47,7 @@ TEST(ShellScenario, RoomTableAndCover) {
                 {std::any{}, "DragonRacer"},
                 {std::string("abc"), "DragonRacer"}};
     for (const Row& row : rows) {
+        const std::size_t linesBefore = h.logLines().size();
         root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, row.data);
         EXPECT_TRUE(root()->cover()->touchable());
         h.wait(0.1);
@@ -54,6 +55,13 @@ TEST(ShellScenario, RoomTableAndCover) {
         h.wait(0.2);
         EXPECT_EQ(activeName(), row.scene);
         EXPECT_TRUE(root()->cover()->touchable());
+        // A scene with files of its own reports itself loaded once they are in.
+        auto sceneLoaded = [&] {
+            for (std::size_t i = linesBefore; i < h.logLines().size(); ++i)
+                if (h.logLines()[i].find("SCENE LOADED") != std::string::npos) return true;
+            return false;
+        };
+        for (int frame = 0; frame < 3600 && !sceneLoaded(); ++frame) h.frames(1);
         h.wait(0.7);
         EXPECT_FALSE(root()->cover()->touchable());
         root()->activeScene()->dispatchEventWith(Root::LOAD_LOBBY, true);
