@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/GlobalAssets.h"
+#include "platform/assets/asset_set.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/quad.h"
 #include "scenes/SceneClass.h"
@@ -12,6 +12,9 @@ namespace sound {
 class SoundManager;
 }
 class SkinnableProgressBar;
+
+// The global asset set's type, as the scenes name it.
+using GlobalAssets = assets::AssetSet;
 
 // The root of the GPU layer and the scene switcher: it shows the start-up picture with a
 // progress bar while the global assets load, switches between the stage-filling scenes on

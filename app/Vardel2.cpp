@@ -2,20 +2,48 @@
 
 #include "Root.h"
 #include "Zentrova.h"
+#include "builtin/builtin.h"
 #include "common/App.h"
 #include "common/DeviceInfo.h"
-#include "common/FolderAssets.h"
-#include "common/StartupPictures.h"
+#include "platform/assets/asset_set.h"
+#include "platform/classic/bitmap.h"
+#include "platform/classic/stage.h"
 #include "platform/core/log.h"
+#include "platform/core/png_codec.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
 #include "platform/store/store.h"
+#include "platform/text/text.h"
 #include "platform/tween/tweener.h"
 
 namespace {
 
 Vardel2* current = nullptr;
+
+// A built-in picture; an empty one (logged) when it does not decode.
+core::Image builtinPicture(builtin::Bytes png, const char* what) {
+    std::string error;
+    std::optional<core::Image> image = core::decodePng(png, &error);
+    if (!image) {
+        core::Log::error(std::string("The built-in ") + what + " does not decode: " + error);
+        return {};
+    }
+    return std::move(*image);
+}
+
+// The four built-in fonts under the family names the application asks for. Fonts stay
+// known to the process, so a second start in the same process registers nothing again.
+void registerBuiltinFonts() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    for (const builtin::Font& font : builtin::fonts()) {
+        if (!text::Fonts::registerBytes(font.bytes, std::string(font.family)))
+            core::Log::error("The built-in font " + std::string(font.family) +
+                             " could not be registered");
+    }
+}
 
 bool isAndroid() {
     return DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID;
@@ -25,6 +53,8 @@ bool isAndroid() {
 
 Vardel2::Vardel2() {
     current = this;
+    // Before any text is laid out.
+    registerBuiltinFonts();
     host::Runtime& runtime = host::Runtime::instance();
     DeviceInfo::Init();
 
@@ -45,7 +75,7 @@ Vardel2::Vardel2() {
     if (Zentrova::wantsMipmaps(screenHeight)) Zentrova::mipmapsEnabled = true;
 
     // 7. The global folders, queued but not loaded yet.
-    assets_ = std::make_shared<FolderAssets>();
+    assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
         assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));
@@ -53,6 +83,10 @@ Vardel2::Vardel2() {
     // 8. Saved settings.
     savedVariablesObject = store::Store::open("Vardel2SavedData");
     setSharedData(*savedVariablesObject);
+
+    // 9. The start-up picture on the classic display list, where the stage will be.
+    startupPicture_ = builtinPicture(builtin::startupPicture(), "start-up picture");
+    showClassicStartupPicture(viewport);
 
     // 10. The GPU layer with Root as its root; Root starts once it exists.
     layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<Root>(); }, viewport);
@@ -82,19 +116,41 @@ Vardel2::~Vardel2() {
     Root::RemoveSM(&sound::SoundManager::shared());
     if (layer_) layer_->rootCreated.disconnect(rootSlot_);
     layer_.reset();
+    if (classicStartupPicture_) classicStartupPicture_->removeFromParent();
+    classicStartupPicture_.reset();
+    classic::Layer::instance().stop();
     Root::resetStatics();
     savedVariablesObject.reset();
     if (current == this) current = nullptr;
 }
 
+void Vardel2::showClassicStartupPicture(const core::Viewport& viewport) {
+    classic::Layer& classicLayer = classic::Layer::instance();
+    classicLayer.start();
+    if (startupPicture_.width <= 0 || startupPicture_.height <= 0) return;
+    classicStartupPicture_ =
+        classic::Bitmap::create(classic::BitmapData::fromImage(startupPicture_, false), true);
+    classicStartupPicture_->setName("startupPicture");
+    classicStartupPicture_->setPosition(viewport.x, viewport.y);
+    classicStartupPicture_->setScaleX(viewport.width / startupPicture_.width);
+    classicStartupPicture_->setScaleY(viewport.height / startupPicture_.height);
+    classicLayer.nativeStage().addChild(classicStartupPicture_);
+}
+
 void Vardel2::onRootCreated() {
     layer_->rootCreated.disconnect(rootSlot_);
     rootSlot_ = 0;
+    if (classicStartupPicture_) {
+        classicStartupPicture_->removeFromParent();
+        classicStartupPicture_.reset();
+    }
     auto root = std::dynamic_pointer_cast<Root>(layer_->root());
     if (!root) return;
-    gpu::TexturePtr picture = gpu::Texture::fromImage(StartupPictures::picture());
-    Root::ProgressPictures bar{gpu::Texture::fromImage(StartupPictures::progressFrame()),
-                               gpu::Texture::fromImage(StartupPictures::progressBar())};
+    gpu::TexturePtr picture = gpu::Texture::fromImage(std::move(startupPicture_));
+    startupPicture_ = {};
+    Root::ProgressPictures bar{
+        gpu::Texture::fromImage(builtinPicture(builtin::progressFrame(), "progress frame")),
+        gpu::Texture::fromImage(builtinPicture(builtin::progressBar(), "progress bar"))};
     root->start(picture, assets_, bar);
     layer_->start();
 }

@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/image.h"
 #include "platform/core/input.h"
+#include "platform/core/viewport.h"
 
 namespace store {
 class Store;
@@ -10,7 +12,12 @@ class Store;
 namespace gpu {
 class DisplayLayer;
 }
-class FolderAssets;
+namespace classic {
+class Bitmap;
+}
+namespace assets {
+class AssetSet;
+}
 
 // The application's entry object: its constructor runs the whole start-up (push
 // registration, visible edges and viewport, global asset queue, saved settings, the GPU
@@ -21,6 +28,12 @@ class Vardel2 {
     ~Vardel2();
     Vardel2(const Vardel2&) = delete;
     Vardel2& operator=(const Vardel2&) = delete;
+
+    // The built-in fonts, by the family names they are registered under.
+    static constexpr const char* VagRounded = "VagRounded";
+    static constexpr const char* Dancing_Superserif = "Dancing_Superserif";
+    static constexpr const char* Kinghorn = "Kinghorn";
+    static constexpr const char* Corbel = "Corbel";
 
     // The saved-settings store "Vardel2SavedData", open for the whole run.
     static inline std::shared_ptr<store::Store> savedVariablesObject;
@@ -41,6 +54,7 @@ class Vardel2 {
     gpu::DisplayLayer& displayLayer() { return *layer_; }
 
   private:
+    void showClassicStartupPicture(const core::Viewport& viewport);
     void onRootCreated();
     void WindowActivated();
     void WindowDeactivated();
@@ -48,8 +62,12 @@ class Vardel2 {
     void HandleKeys(core::KeyEvent& event);
     void ExitApp();
 
+    // The start-up picture: shown on the classic display list until Root exists, then
+    // handed to Root as a texture.
+    core::Image startupPicture_;
+    std::shared_ptr<classic::Bitmap> classicStartupPicture_;
     std::unique_ptr<gpu::DisplayLayer> layer_;
-    std::shared_ptr<FolderAssets> assets_;
+    std::shared_ptr<assets::AssetSet> assets_;
     int rootSlot_ = 0;
     int activatedSlot_ = 0;
     int deactivatedSlot_ = 0;

@@ -4,7 +4,11 @@
 
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "platform/assets/load_pump.h"
+#include "platform/assets/worker_pool.h"
 #include "platform/core/reset_registry.h"
+#include "platform/gpu/bitmap_font.h"
+#include "platform/sound/sound_manager.h"
 
 namespace app {
 namespace {
@@ -29,9 +33,20 @@ void resetSettings() {
     Zentrova::StageProportionScale = 1;
 }
 
+// The services whose statics the entry object still uses while it goes. Made before the
+// entry object, they outlive it when the program ends without a reset: statics go in the
+// reverse order of their making.
+void makeServicesFirst() {
+    assets::LoadPump::instance();
+    assets::WorkerPool::instance();
+    sound::SoundManager::shared();
+    gpu::FontRegistry::bitmapFont("");
+}
+
 }  // namespace
 
 void boot() {
+    makeServicesFirst();
     static const int resetId = core::ResetRegistry::add("app", [] {
         entry().reset();
         resetSettings();
@@ -39,5 +54,7 @@ void boot() {
     (void)resetId;
     entry() = std::make_unique<Vardel2>();
 }
+
+void shutdown() { entry().reset(); }
 
 }  // namespace app

@@ -6,6 +6,22 @@
 
 #include "common/Handlers.h"
 #include "common/IControllable.h"
+#include "platform/classic/filters.h"
+#include "platform/classic/geometry.h"
+
+namespace classic {
+class Bitmap;
+class BitmapData;
+class DisplayObject;
+class DisplayObjectContainer;
+class Sprite;
+}  // namespace classic
+namespace core {
+struct Event;
+}
+namespace tween {
+class TweenHandle;
+}
 
 // Static helpers shared by the whole application.
 class Utils {
@@ -81,4 +97,75 @@ class Utils {
 
     // The process's private memory in megabytes.
     static double getMemory();
+
+    // ---- Classic display list ----------------------------------------------------------
+    using BitmapDataPtr = std::shared_ptr<classic::BitmapData>;
+    using BitmapPtr = std::shared_ptr<classic::Bitmap>;
+    using SpritePtr = std::shared_ptr<classic::Sprite>;
+    using DisplayObjectPtr = std::shared_ptr<classic::DisplayObject>;
+
+    // A new bitmap of the given size on white: the picture scaled to fill it (false: to fit
+    // inside it) and centred, the overflow cropped.
+    static BitmapPtr scaleBitmap(const classic::Bitmap& bitmap, int newWidth, int newHeight,
+                                 bool scaleToFill = true);
+    // A transparent picture of src at scale, the size of its bounds grown by its filters,
+    // drawn so that the bounds' top-left corner lands on the picture's.
+    static BitmapDataPtr createContentBitmapData(const classic::DisplayObject& src,
+                                                 double scale = 1);
+    static BitmapPtr createContentBitmap(const classic::DisplayObject& src, double scale = 1,
+                                         bool smooth = false);
+    static SpritePtr createContentBitmapSprite(const classic::DisplayObject& src, double scale = 1,
+                                               bool smooth = false);
+    // The same sprite, its bitmap placed at the bounds' top-left corner × scale, so that
+    // the picture sits where src draws.
+    static SpritePtr createShiftedBitmapSprite(const classic::DisplayObject& src, double scale = 1,
+                                               bool smooth = false);
+    // A transparent picture of the rect part of src (src's own units) at scale.
+    static BitmapPtr createCroppedBitmap(const classic::DisplayObject& src,
+                                         const classic::Rect& rect, double scale = 1,
+                                         bool smooth = false);
+    // A sprite holding a bitmap of the picture. Pixel snapping does not exist here; the
+    // argument is taken and has no effect.
+    static SpritePtr createSprite(BitmapDataPtr src, bool smoothing = false,
+                                  const std::string& pixelSnapping = "auto");
+    // src's bounds in its own space, grown by the reach of its filters.
+    static classic::Rect getDisplayObjectRect(const classic::DisplayObject& src);
+    // src takes tgt's position (× scale, plus tgt's bounds' left and top × scale when
+    // shift), name, alpha and place among its parent's children; tgt is removed.
+    static void replaceDisplayObject(const DisplayObjectPtr& src, const DisplayObjectPtr& tgt,
+                                     double scale = 1, bool shift = true);
+    // Gives src the filters, puts its content bitmap (or sprite) in its place and returns it.
+    static BitmapPtr replaceDisplayObjectWithBitmap(
+        const DisplayObjectPtr& src, double scale = 1, bool smooth = false,
+        const std::vector<classic::Filter>& filter = {});
+    static BitmapPtr swapBitmap(const DisplayObjectPtr& src, double scale = 1, bool smooth = false,
+                                const std::vector<classic::Filter>& filter = {});
+    static SpritePtr replaceDisplayObjectWithSprite(
+        const DisplayObjectPtr& src, bool shift = false, double scale = 1, bool smooth = false,
+        const std::vector<classic::Filter>& filter = {});
+    static SpritePtr swapSprite(const DisplayObjectPtr& src, bool shift = false, double scale = 1,
+                                bool smooth = false,
+                                const std::vector<classic::Filter>& filter = {});
+    static classic::Rect scaleRectangle(const classic::Rect& src, double scale);
+    static classic::Point scalePoint(const classic::Point& src, double scale);
+    // Multiplies the object's scale and position by newScale.
+    static void scaleWithPosition(classic::DisplayObject& src, double newScale);
+    // Between the positions of two display objects; the direction from one to the other.
+    static double distance(const classic::DisplayObject& oPoint1,
+                           const classic::DisplayObject& oPoint2);
+    static double getAngle(const classic::DisplayObject& oSource,
+                           const classic::DisplayObject& oTarget);
+    // The number at the end of the event target's name, else of its parent's; 0 without.
+    static int GetIndex(const core::Event& e);
+    // Removes every child, first child first; null is ignored.
+    static void ClearContainer(classic::DisplayObjectContainer* Container);
+    // Stops a tween where it is, without its completion; an empty handle is ignored.
+    static void killTween(tween::TweenHandle& tween);
+    // Loads a sound file of the application folder and plays it once at vol.
+    static void playSound(const std::string& file, double vol);
+    // Saves the sizeRect part of screen as "<class>_VXO.png" and a 121 × 93 thumbnail as
+    // "<class>.png" in private storage; <class> is the screen's qualified class name with
+    // "." between the parts.
+    static void TakeScreenShot(const classic::DisplayObject& screen, const classic::Rect& sizeRect);
+    static std::string qualifiedClassName(const classic::DisplayObject& object);
 };

@@ -1,0 +1,95 @@
+// The high-score board's table: five rows of names and scores, and a tab for each game.
+#include "Zentrova.h"
+#include "platform/gpu/button.h"
+#include "platform/gpu/text_field.h"
+#include "platform/gpu/touch.h"
+#include "platform/store/store.h"
+#include "ui/HighScore.h"
+#include "ui/board/BoardLayout.h"
+#include "ui/board/NameRules.h"
+
+using namespace board;
+
+namespace {
+
+std::shared_ptr<gpu::TextField> rowText(double x, double y, double width, std::uint32_t colour) {
+    auto text = std::make_shared<gpu::TextField>(width, layout::kRowH, "", layout::kFont,
+                                                 layout::kRowSize, colour);
+    text->setHAlign(gpu::HAlign::Left);
+    text->setVAlign(gpu::VAlign::Center);
+    text->setPosition(x + Zentrova::STAGE_OFFSET, y);
+    text->setTouchable(false);
+    return text;
+}
+
+}  // namespace
+
+void HighScore::showTablePhase() {
+    Phase = 2;
+    panelBG_ = addCentred("HighScore_BG");
+    if (replayButton_) {
+        replayButton_->setPosition(layout::kReplayX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
+    }
+    homeButton_ = makeButton("Home_BTN", "");
+    homeButton_->setPosition(layout::kHomeX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
+    onTriggered(homeButton_, &HighScore::onHome);
+    sceneRoot->addChild(homeButton_);
+    createTableTexts();
+    saveTable();
+    fillTableTexts();
+}
+
+void HighScore::createTableTexts() {
+    for (int i = 0; i < ScoreTable::ROWS; ++i) {
+        nameTexts_[i] = sceneRoot->addChild(
+            rowText(layout::kNameX, layout::kRowY[i], layout::kNameW, layout::kNameColour));
+        scoreTexts_[i] = sceneRoot->addChild(
+            rowText(layout::kScoreX, layout::kRowY[i], layout::kScoreW, layout::kScoreColour));
+    }
+    struct TabSpec {
+        std::shared_ptr<gpu::Image>* tab;
+        const char* picture;
+        double x;
+        const char* table;
+    };
+    const TabSpec tabs[] = {{&hunterTab_, "Dragon_Hunters_glow", layout::kHunterTabX, "Hunter"},
+                            {&racingTab_, "Dragon_Racing_glow", layout::kRacingTabX, "Racing"}};
+    std::weak_ptr<HighScore> self = weakSelf();
+    for (const TabSpec& spec : tabs) {
+        auto tab = std::make_shared<gpu::Image>(texture(spec.picture));
+        tab->setName(spec.table);
+        tab->setPosition(spec.x + Zentrova::STAGE_OFFSET, layout::kTabY);
+        tab->setAlpha(CurrentScores == spec.table ? 1 : 0);
+        std::string table = spec.table;
+        gpu::Image* raw = tab.get();
+        tab->addEventListener(gpu::events::kTouch, [self, table, raw](core::Event& e) {
+            auto& touch = static_cast<gpu::TouchEvent&>(e);
+            if (!touch.getTouch(raw, gpu::TouchPhase::Began)) return;
+            if (auto me = self.lock()) me->onTabTouched(table);
+        });
+        *spec.tab = sceneRoot->addChild(tab);
+    }
+}
+
+void HighScore::fillTableTexts() {
+    for (int i = 0; i < ScoreTable::ROWS; ++i) {
+        nameTexts_[i]->setText(shownName(scoresArray[i].name));
+        scoreTexts_[i]->setText(std::to_string(scoresArray[i].score));
+    }
+}
+
+void HighScore::onTabTouched(const std::string& table) {
+    if (destroyed_) return;
+    hunterTab_->setAlpha(table == "Hunter" ? 1 : 0);
+    racingTab_->setAlpha(table == "Racing" ? 1 : 0);
+    if (table == CurrentScores) return;
+    playSound(table == "Hunter" ? "huntersButton_Highscore" : "racingButton_Highscore");
+    CurrentScores = table;
+    readTable();
+    fillTableTexts();
+}
+
+void HighScore::saveTable() {
+    ScoreTable::write(*gameHS, scoresArray);
+    gameHS->flush();
+}
