@@ -154,4 +154,23 @@ TEST_F(ParticlesTest, DisposeStopsEverything) {
     EXPECT_TRUE(system->isDisposed());
 }
 
+// A description whose particles live next to no time asks for countless particles a frame:
+// the system fills up to its cap and drops the rest of what falls due, frame after frame.
+TEST(ParticleSystemLimits, ATinyLifespanFillsTheCapWithoutEndlessSpawning) {
+    std::string pex = kPex;
+    pex.replace(pex.find("0.5\"/>"), 3, "1e-300");
+    auto cfg = particles::EmitterConfig::fromPex(pex, "tiny.pex");
+    ASSERT_TRUE(cfg.has_value());
+    ASSERT_EQ(cfg->lifespan, 1e-300);
+    cfg->lifespanVariance = 0;
+    particles::ParticleSystem system(*cfg, gpu::Texture::fromImage(core::Image(4, 4)));
+    system.start();
+    for (int frame = 0; frame < 3; ++frame) {
+        system.advanceTime(1.0 / 60);
+        // Last frame's particles are gone; this frame's are no more than the cap.
+        EXPECT_LE(system.numParticles(), 20);
+        EXPECT_TRUE(system.isEmitting());
+    }
+}
+
 }  // namespace
