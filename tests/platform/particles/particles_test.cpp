@@ -89,6 +89,23 @@ TEST(EmitterConfig, ReadsFieldsAndBlending) {
     EXPECT_EQ(c->blendMode(), gpu::BlendMode::Normal);
 }
 
+// Whole-number fields far out of range (or not numbers) are kept in range, never converted
+// out of range.
+TEST(EmitterConfig, AbsurdWholeNumbersAreKeptInRange) {
+    auto c = particles::EmitterConfig::fromPex(R"(<particleEmitterConfig>
+        <maxParticles value="1e20"/><emitterType value="1e30"/>
+        <blendFuncSource value="-1e300"/><blendFuncDestination value="nan"/></particleEmitterConfig>)");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->maxParticles, 100000);
+    EXPECT_EQ(c->type, particles::EmitterType::Gravity);
+    EXPECT_EQ(c->blendSource, -1);
+    EXPECT_EQ(c->blendDestination, 771);
+    auto none = particles::EmitterConfig::fromPex(
+        R"(<particleEmitterConfig><maxParticles value="-1e20"/></particleEmitterConfig>)");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->maxParticles, 0);
+}
+
 TEST_F(ParticlesTest, TimedEmissionEndsWithCompleteOnceTheLastParticleDies) {
     int completes = 0;
     system->addEventListener("complete", [&](core::Event&) { ++completes; });
