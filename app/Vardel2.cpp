@@ -2,22 +2,48 @@
 
 #include "Root.h"
 #include "Zentrova.h"
+#include "builtin/builtin.h"
 #include "common/App.h"
 #include "common/DeviceInfo.h"
-#include "common/StartupPictures.h"
 #include "platform/assets/asset_set.h"
 #include "platform/classic/bitmap.h"
 #include "platform/classic/stage.h"
 #include "platform/core/log.h"
+#include "platform/core/png_codec.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
 #include "platform/store/store.h"
+#include "platform/text/text.h"
 #include "platform/tween/tweener.h"
 
 namespace {
 
 Vardel2* current = nullptr;
+
+// A built-in picture; an empty one (logged) when it does not decode.
+core::Image builtinPicture(builtin::Bytes png, const char* what) {
+    std::string error;
+    std::optional<core::Image> image = core::decodePng(png, &error);
+    if (!image) {
+        core::Log::error(std::string("The built-in ") + what + " does not decode: " + error);
+        return {};
+    }
+    return std::move(*image);
+}
+
+// The four built-in fonts under the family names the application asks for. Fonts stay
+// known to the process, so a second start in the same process registers nothing again.
+void registerBuiltinFonts() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    for (const builtin::Font& font : builtin::fonts()) {
+        if (!text::Fonts::registerBytes(font.bytes, std::string(font.family)))
+            core::Log::error("The built-in font " + std::string(font.family) +
+                             " could not be registered");
+    }
+}
 
 bool isAndroid() {
     return DeviceInfo::platform == DeviceInfo::PLATFORM_ANDROID;
@@ -27,6 +53,8 @@ bool isAndroid() {
 
 Vardel2::Vardel2() {
     current = this;
+    // Before any text is laid out.
+    registerBuiltinFonts();
     host::Runtime& runtime = host::Runtime::instance();
     DeviceInfo::Init();
 
@@ -57,7 +85,7 @@ Vardel2::Vardel2() {
     setSharedData(*savedVariablesObject);
 
     // 9. The start-up picture on the classic display list, where the stage will be.
-    startupPicture_ = StartupPictures::picture();
+    startupPicture_ = builtinPicture(builtin::startupPicture(), "start-up picture");
     showClassicStartupPicture(viewport);
 
     // 10. The GPU layer with Root as its root; Root starts once it exists.
@@ -120,8 +148,9 @@ void Vardel2::onRootCreated() {
     if (!root) return;
     gpu::TexturePtr picture = gpu::Texture::fromImage(std::move(startupPicture_));
     startupPicture_ = {};
-    Root::ProgressPictures bar{gpu::Texture::fromImage(StartupPictures::progressFrame()),
-                               gpu::Texture::fromImage(StartupPictures::progressBar())};
+    Root::ProgressPictures bar{
+        gpu::Texture::fromImage(builtinPicture(builtin::progressFrame(), "progress frame")),
+        gpu::Texture::fromImage(builtinPicture(builtin::progressBar(), "progress bar"))};
     root->start(picture, assets_, bar);
     layer_->start();
 }

@@ -29,6 +29,12 @@ class Vardel2 {
     Vardel2(const Vardel2&) = delete;
     Vardel2& operator=(const Vardel2&) = delete;
 
+    // The built-in fonts, by the family names they are registered under.
+    static constexpr const char* VagRounded = "VagRounded";
+    static constexpr const char* Dancing_Superserif = "Dancing_Superserif";
+    static constexpr const char* Kinghorn = "Kinghorn";
+    static constexpr const char* Corbel = "Corbel";
+
     // The saved-settings store "Vardel2SavedData", open for the whole run.
     static inline std::shared_ptr<store::Store> savedVariablesObject;
 

@@ -55,4 +55,6 @@ void boot() {
     entry() = std::make_unique<Vardel2>();
 }
 
+void shutdown() { entry().reset(); }
+
 }  // namespace app

@@ -4,5 +4,8 @@ namespace app {
 
 // Creates the application's entry object once the host has started.
 void boot();
+// Destroys the entry object and everything it owns while the host still runs, so that
+// textures and sounds go before the output and the audio device they belong to.
+void shutdown();
 
 }  // namespace app

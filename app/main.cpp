@@ -36,5 +36,7 @@ int main(int argc, char** argv) {
     }
     if (!host.start()) return 1;
     app::boot();
-    return host.run(driver ? &*driver : nullptr);
+    int code = host.run(driver ? &*driver : nullptr);
+    app::shutdown();
+    return code;
 }

@@ -147,9 +147,12 @@ bool isJsonAtlas(const nlohmann::json& j) {
 
 bool AssetSet::State::step(const std::shared_ptr<Load>& load) {
     auto keep = shared_from_this();  // a progress callback may destroy the set
+    const bool budgeted = loadsFollowVirtualTime();
+    std::size_t appliedThisFrame = 0;
     while (!load->cancelled && load->applied < load->files.size()) {
+        if (budgeted && appliedThisFrame++ == kHeadlessFilesPerFrame) return true;
         FileLoad& file = load->files[load->applied];
-        if (file.fetch && !file.fetch->ready.load(std::memory_order_acquire)) return true;
+        if (file.fetch && !file.fetch->readyOnThisFrame()) return true;
         ++load->applied;
         apply(*load, file);
         file.fetch.reset();

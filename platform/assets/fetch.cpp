@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/files/folder.h"
 #include "platform/files/names.h"
+#include "platform/host/runtime.h"
 
 namespace assets {
 
@@ -101,6 +102,22 @@ void Fetch::cancel() {
     cancelled = true;
     if (request) net::Http::instance().cancel(request);
     request = 0;
+}
+
+bool loadsFollowVirtualTime() {
+    return host::Runtime::instance().headless();
+}
+
+bool Fetch::readyOnThisFrame() {
+    if (ready.load(std::memory_order_acquire)) return true;
+    if (request != 0 || !loadsFollowVirtualTime()) return false;
+    // A local file's decode is short; the cap only guards against a stuck worker.
+    for (int waited = 0; waited < 60000; waited += 10) {
+        WorkerPool::instance().waitForProgress(10);
+        if (ready.load(std::memory_order_acquire)) return true;
+    }
+    core::Log::error("assets: a local file took over a minute to decode; no longer waiting");
+    return false;
 }
 
 }  // namespace assets

@@ -49,6 +49,17 @@ struct Fetch {
                                         const net::HttpOptions& options = {});
     // Stops the download; a decode under way finishes but nobody reads it.
     void cancel();
+
+    // Whether the result may be taken now. Headless, where time is virtual, a file of the
+    // application folder or of private storage is waited for (decoding is then as good as
+    // instant, so a load takes the same frames on a busy machine as on an idle one);
+    // downloads and windowed runs never wait.
+    bool readyOnThisFrame();
 };
+
+// How many files a loader applies per frame headless: loads take a fixed number of frames
+// (a progress bar still moves), whatever the machine's speed.
+inline constexpr std::size_t kHeadlessFilesPerFrame = 4;
+bool loadsFollowVirtualTime();
 
 }  // namespace assets

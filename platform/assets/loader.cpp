@@ -172,11 +172,12 @@ bool LoadBatch::step() {
     }
 
     // Deliver, in the order the items were added, what has ended.
+    const bool budgeted = loadsFollowVirtualTime();
+    std::size_t deliveredThisFrame = 0;
     while (delivered_ < items_.size()) {
+        if (budgeted && deliveredThisFrame++ == kHeadlessFilesPerFrame) break;
         auto pending = pending_[delivered_];
-        if (pending->address &&
-            (!pending->fetch || !pending->fetch->ready.load(std::memory_order_acquire)))
-            break;
+        if (pending->address && (!pending->fetch || !pending->fetch->readyOnThisFrame())) break;
         std::size_t index = delivered_++;
         LoadItem& item = items_[index];
         item.done = true;

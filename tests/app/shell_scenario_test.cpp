@@ -18,9 +18,24 @@ std::string activeName() {
     return r && r->activeScene() ? r->activeScene()->name() : std::string();
 }
 
+// Loading runs on worker threads at the machine's own pace, so a load may take any number
+// of frames: the tests wait for its outcome, never a fixed time.
+constexpr double kLoadLimit = 60;
+
+// Runs until the first scene has reported itself loaded.
+void startToTheFirstScene(testsupport::Harness& h) {
+    ASSERT_TRUE(h.waitForLog("SCENE LOADED", kLoadLimit));
+}
+
+// Runs until the cover has been lowered after the next scene reported itself loaded.
+void waitForTheCoverToLower(testsupport::Harness& h) {
+    for (int i = 0; i < kLoadLimit * 60 && root()->cover()->touchable(); ++i) h.frames(1);
+    ASSERT_FALSE(root()->cover()->touchable());
+}
+
 TEST(ShellScenario, DesktopStartsOnTheMenuAfterTheFade) {
     testsupport::Harness h;
-    ASSERT_TRUE(h.waitForLog("Loading Menu", 2));
+    ASSERT_TRUE(h.waitForLog("Loading Menu", kLoadLimit));
     ASSERT_NE(root(), nullptr);
     EXPECT_EQ(root()->getChildByName("progressBar"), nullptr);
     ASSERT_NE(root()->getChildByName("startupPicture"), nullptr);
@@ -36,7 +51,7 @@ TEST(ShellScenario, DesktopStartsOnTheMenuAfterTheFade) {
 
 TEST(ShellScenario, RoomTableAndCover) {
     testsupport::Harness h;
-    h.wait(2);
+    startToTheFirstScene(h);
     ASSERT_EQ(activeName(), "Menu");
     struct Row {
         std::any data;
@@ -46,6 +61,7 @@ TEST(ShellScenario, RoomTableAndCover) {
                 {std::vector<int>{2}, "WhackAMonkey"},
                 {std::any{}, "DragonRacer"},
                 {std::string("abc"), "DragonRacer"}};
+    // Each request comes from the scene before, as the racer's replay sends it.
     for (const Row& row : rows) {
         root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, row.data);
         EXPECT_TRUE(root()->cover()->touchable());
@@ -54,12 +70,12 @@ TEST(ShellScenario, RoomTableAndCover) {
         h.wait(0.2);
         EXPECT_EQ(activeName(), row.scene);
         EXPECT_TRUE(root()->cover()->touchable());
-        h.wait(0.7);
-        EXPECT_FALSE(root()->cover()->touchable());
-        root()->activeScene()->dispatchEventWith(Root::LOAD_LOBBY, true);
-        h.wait(1.2);
-        ASSERT_EQ(activeName(), "Menu");
+        waitForTheCoverToLower(h);
     }
+    root()->activeScene()->dispatchEventWith(Root::LOAD_LOBBY, true);
+    h.wait(0.25);
+    ASSERT_EQ(activeName(), "Menu");
+    waitForTheCoverToLower(h);
     root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{3});
     EXPECT_FALSE(root()->cover()->touchable());
     h.wait(0.5);
@@ -68,7 +84,7 @@ TEST(ShellScenario, RoomTableAndCover) {
 
 TEST(ShellScenario, SecondRequestDuringAPendingSwitchIsIgnored) {
     testsupport::Harness h;
-    h.wait(2);
+    startToTheFirstScene(h);
     root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{1});
     root()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{2});
     h.wait(0.5);
@@ -77,9 +93,11 @@ TEST(ShellScenario, SecondRequestDuringAPendingSwitchIsIgnored) {
 }
 
 TEST(ShellScenario, TabletSlidesTheSplashIn) {
-    testsupport::Harness h({.device = "tablet-4x3"});
+    testsupport::HarnessOptions tablet;
+    tablet.device = "tablet-4x3";
+    testsupport::Harness h(tablet);
     // Timed from the end of the global load, which takes longer the more files the pack holds.
-    ASSERT_TRUE(h.waitForLog("Loading Menu", 2));
+    ASSERT_TRUE(h.waitForLog("Loading Menu", kLoadLimit));
     h.wait(1.25);
     ASSERT_EQ(activeName(), "Splash_Video");
     EXPECT_FALSE(root()->activeScene()->touchable());
@@ -90,7 +108,7 @@ TEST(ShellScenario, TabletSlidesTheSplashIn) {
 
 TEST(ShellScenario, DeactivationPausesAndBackKeyExits) {
     testsupport::Harness h;
-    h.wait(2);
+    startToTheFirstScene(h);
     h.deactivate();
     EXPECT_FALSE(gpu::DisplayLayer::current()->isStarted());
     EXPECT_TRUE(tween::Tweener::instance().paused());

@@ -141,3 +141,28 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Headless time is virtual: the same script gives the same pictures on a busy machine as on
+// an idle one, also while files are still loading behind the progress bar.
+TEST_F(ProgramTest, HeadlessRunsDrawTheSameFramesEveryTime) {
+    if (testsupport::defaultPackDir().empty()) GTEST_SKIP() << "no asset pack";
+    fs::path script =
+        writeScript("twice.txt", "wait 0.1\nshot loading.png\nwait 3\nshot menu.png\n");
+    std::vector<std::vector<std::uint8_t>> runs[2];
+    for (auto& shots : runs) {
+        Result r = runScript(script);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        for (const char* name : {"loading.png", "menu.png"}) {
+            auto image = decodeFile(work() / name);
+            ASSERT_TRUE(image.has_value()) << name;
+            shots.push_back(image->rgba);
+        }
+    }
+    EXPECT_TRUE(runs[0][0] == runs[1][0]) << "the loading frames differ";
+    EXPECT_TRUE(runs[0][1] == runs[1][1]) << "the menu frames differ";
+    EXPECT_FALSE(runs[0][0] == runs[0][1]);
+}
+
+}  // namespace

@@ -73,7 +73,9 @@ TextStyle body(double size) {
 void helpPage(Canvas& canvas, const PaintJob& job) {
     cairo_t* cr = canvas.cr();
     const auto& p = job.draw;
-    const double W = canvas.width(), H = canvas.height();
+    // Laid out on the 1366 x 768 stage; a smaller picture is the same page scaled down.
+    const double W = 1366, H = 768;
+    cairo_scale(cr, canvas.width() / W, canvas.height() / H);
     pageBackground(cr, W, H);
     drawTextCentred(cr, "How to Play", 580, 92, 600, 90, heading(64, "deepsky"));
     spotButton(cr, p.at("creditsSpot"), "star", "Credits", colour("grape"));
@@ -115,7 +117,9 @@ void helpPage(Canvas& canvas, const PaintJob& job) {
 void creditsPage(Canvas& canvas, const PaintJob& job) {
     cairo_t* cr = canvas.cr();
     const auto& p = job.draw;
-    const double W = canvas.width(), H = canvas.height();
+    // Laid out on the 1366 x 768 stage; a smaller picture is the same page scaled down.
+    const double W = 1366, H = 768;
+    cairo_scale(cr, canvas.width() / W, canvas.height() / H);
     pageBackground(cr, W, H);
     spotButton(cr, p.at("closeSpot"), "back", "", colour("tangerine"));
     drawTextCentred(cr, "Credits", W / 2, 92, 600, 90, heading(64, "grape"));

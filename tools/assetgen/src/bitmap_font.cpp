@@ -4,10 +4,12 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tools/assetgen/src/atlas.h"
 #include "tools/assetgen/src/canvas.h"
 #include "tools/assetgen/src/draw.h"
+#include "tools/assetgen/src/thread_pool.h"
 #include "tools/assetgen/src/util.h"
 
 namespace assetgen {
@@ -53,30 +55,33 @@ BitmapFont makeBitmapFont(const nlohmann::json& p, const std::string& pageFile, 
     Canvas scratch(4, 4);
     const TextExtents line = textExtents(scratch.cr(), "Hg", style);
     const int pad = static_cast<int>(std::ceil(style.outlineWidth + style.shadowOffset)) + 2;
-    std::vector<Glyph> glyphs;
+    // Each glyph is drawn on its own (in parallel: the font is the pack's longest single job).
+    std::vector<Glyph> glyphs(codes.size());
+    parallelFor(codes.size(), std::max(1u, std::min(8u, std::thread::hardware_concurrency())),
+                [&](std::size_t i) {
+                    const unsigned code = codes[i];
+                    const std::string text = utf8(code);
+                    Canvas measure(4, 4);
+                    const TextExtents e = textExtents(measure.cr(), text, style);
+                    Glyph& g = glyphs[i];
+                    g.id = code;
+                    g.xadvance =
+                        static_cast<int>(std::lround(e.logicalWidth + style.outlineWidth * 0.8));
+                    g.xoffset = g.yoffset = 0;
+                    if (e.inkWidth <= 0 || e.inkHeight <= 0 || code == 32 || code == 0xA0) return;
+                    const int x0 = static_cast<int>(std::floor(e.inkX)) - pad,
+                              y0 = static_cast<int>(std::floor(e.inkY)) - pad;
+                    const int w = static_cast<int>(std::ceil(e.inkX + e.inkWidth)) + pad - x0;
+                    const int h = static_cast<int>(std::ceil(e.inkY + e.inkHeight)) + pad - y0;
+                    Canvas cell(w, h);
+                    drawTextAt(cell.cr(), text, -x0, -y0, style);
+                    g.image = cell.toImage();
+                    g.xoffset = x0;
+                    g.yoffset = y0;
+                });
     std::vector<AtlasItem> items;
-    for (unsigned code : codes) {
-        const std::string text = utf8(code);
-        const TextExtents e = textExtents(scratch.cr(), text, style);
-        Glyph g;
-        g.id = code;
-        g.xadvance = static_cast<int>(std::lround(e.logicalWidth + style.outlineWidth * 0.8));
-        if (e.inkWidth <= 0 || e.inkHeight <= 0 || code == 32 || code == 0xA0) {
-            g.xoffset = g.yoffset = 0;
-        } else {
-            const int x0 = static_cast<int>(std::floor(e.inkX)) - pad,
-                      y0 = static_cast<int>(std::floor(e.inkY)) - pad;
-            const int w = static_cast<int>(std::ceil(e.inkX + e.inkWidth)) + pad - x0;
-            const int h = static_cast<int>(std::ceil(e.inkY + e.inkHeight)) + pad - y0;
-            Canvas cell(w, h);
-            drawTextAt(cell.cr(), text, -x0, -y0, style);
-            g.image = cell.toImage();
-            g.xoffset = x0;
-            g.yoffset = y0;
-            items.push_back({std::to_string(10000 + code), g.image});
-        }
-        glyphs.push_back(std::move(g));
-    }
+    for (const auto& g : glyphs)
+        if (!g.image.empty()) items.push_back({std::to_string(10000 + g.id), g.image});
     PackedAtlas atlas = packAtlas(std::move(items), 2);
     if (atlas.page.width > maxWidth || atlas.page.height > maxHeight)
         throw std::runtime_error("bitmap font page " + std::to_string(atlas.page.width) + "x" +
