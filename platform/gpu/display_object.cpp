@@ -127,7 +127,7 @@ namespace {
 Matrix toBase(const DisplayObject* o) {
     Matrix m;
     for (; o != nullptr && o->parent() != nullptr; o = o->parent()) {
-        m = Matrix::concat(m, o->transformationMatrix());
+        m = m.concat(o->transformationMatrix());
     }
     return m;
 }
@@ -140,7 +140,7 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
     if (targetSpace == nullptr || targetSpace->parent() == nullptr) {
         if (targetSpace == nullptr || targetSpace == base()) return up;
     }
-    return Matrix::concat(up, toBase(targetSpace).inverted());
+    return up.concat(toBase(targetSpace).inverted());
 }
 
 Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -162,7 +162,7 @@ Point DisplayObject::globalToLocal(Point global) const {
 
 DisplayObject* DisplayObject::hitTest(Point local) {
     if (!visible_ || !touchable_) return nullptr;
-    return getBounds(this).contains(local) ? this : nullptr;
+    return getBounds(this).containsClosed(local) ? this : nullptr;
 }
 
 void DisplayObject::removeFromParent(bool dispose) {
@@ -300,7 +300,7 @@ bool DisplayObject::setProperty(std::string_view n, double v) {
 
 RenderState childState(const RenderState& parent, const DisplayObject& object) {
     RenderState s;
-    s.matrix = Matrix::concat(object.transformationMatrix(), parent.matrix);
+    s.matrix = object.transformationMatrix().concat(parent.matrix);
     s.alpha = parent.alpha * object.alpha();
     s.blend = object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode();
     return s;
