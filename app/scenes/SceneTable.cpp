@@ -1,6 +1,7 @@
 #include "scenes/SceneTable.h"
 
 #include "scenes/Menu.h"
+#include "scenes/Pages/PageManager.h"
 #include "scenes/PlaceholderScene.h"
 
 namespace SceneTable {
@@ -17,7 +18,7 @@ const SceneClass& Menu() {
     return c;
 }
 const SceneClass& PageManager() {
-    static const SceneClass c = placeholder("PageManager", PlaceholderScene::Kind::Activity);
+    static const SceneClass c = {"PageManager", [](int num) { return ::PageManager::make(num); }};
     return c;
 }
 const SceneClass& Coloring_Book_Scene() {

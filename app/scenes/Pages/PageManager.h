@@ -1,0 +1,74 @@
+#pragma once
+// The storybook scene: loads the navigation art, the story and the page music, holds the
+// page object and around it the arrows, the home button and the sound switch.
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "platform/assets/asset_set.h"
+#include "platform/gpu/button.h"
+#include "platform/gpu/container.h"
+#include "platform/sound/channel.h"
+#include "platform/sound/sound_manager.h"
+#include "scenes/Pages/BookPage.h"
+
+class PageManager : public gpu::Sprite {
+  public:
+    // The sound switch is off; kept while the program runs, never saved.
+    static inline bool muted = false;
+    static inline std::shared_ptr<const pugi::xml_document> NarrationXML;
+    static inline std::shared_ptr<const sound::Sound> NarrationSound;
+    static constexpr int MAX_PAGE = 37;
+    static constexpr const char* LOAD_LOBBY = "loadLobby";
+    static constexpr const char* TRANSITION_FINISHED = "transitionFinished";
+
+    // Builds the scene and starts loading its files; `num` is ignored.
+    static std::shared_ptr<PageManager> make(int num);
+    explicit PageManager(int num);
+    ~PageManager() override;
+
+    // What tests and the scenario look at.
+    const std::shared_ptr<BookPage>& page() const { return page_; }
+    const gpu::ButtonPtr& backArrow() const { return back_; }
+    const gpu::ButtonPtr& forwardArrow() const { return forward_; }
+    const gpu::ButtonPtr& homeButton() const { return home_; }
+    const gpu::ButtonPtr& soundOnButton() const { return soundOn_; }
+    const gpu::ButtonPtr& soundOffButton() const { return soundOff_; }
+    const sound::Channel& musicChannel() const { return music_; }
+    // The page-music track chosen last (also while muted, when it does not play).
+    const std::shared_ptr<const sound::Sound>& musicTrack() const { return track_; }
+    const std::string& musicName() const { return trackName_; }
+    assets::AssetSet* assetSet() const { return assets_.get(); }
+    sound::SoundManager* soundManager() const { return soundManager_.get(); }
+
+  private:
+    void start();
+    void BuildScene();
+    void TurnOnButton();
+    void GoToNextPage();
+    void GoToPreviousPage();
+    void TransitionFinished();
+    void ActivateButtons();
+    void Mute();
+    void PlayMusic();
+    void ToMenu();
+    void DisposeScene();
+    void FocusLost();
+    void FocusGained();
+    void turn(bool forward);
+    void subscribeSoundSwitch(bool subscribe);
+    void stopMusic();
+    void unsubscribeFocus();
+    std::weak_ptr<PageManager> weakSelf();
+
+    gpu::SpritePtr layer_;
+    std::shared_ptr<BookPage> page_;
+    std::unique_ptr<assets::AssetSet> assets_;
+    std::unique_ptr<sound::SoundManager> soundManager_;
+    gpu::ButtonPtr back_, forward_, home_, soundOff_, soundOn_;
+    std::shared_ptr<const sound::Sound> track_;
+    std::string trackName_;
+    sound::Channel music_;
+    int activatedSlot_ = 0, deactivatedSlot_ = 0;
+    bool disposed_ = false;
+};
