@@ -246,6 +246,10 @@ std::shared_ptr<const Sound> Sound::decode(std::span<const std::uint8_t> bytes,
     if (d.format == nullptr) return d.fail("out of memory"), nullptr;
     d.format->pb = d.io;
     d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Sound files only: playlist and concatenation formats would open other files or URLs
+    // named inside the bytes.
+    d.format->format_whitelist = av_strdup("mp3,wav,ogg");
+    if (d.format->format_whitelist == nullptr) return d.fail("out of memory"), nullptr;
     int rc = avformat_open_input(&d.format, nullptr, nullptr, nullptr);
     if (rc < 0) return d.fail("not a sound file (" + ffmpegError(rc) + ")"), nullptr;
     return finish(d);
