@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Root.h"
+#include "Zentrova.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
@@ -64,6 +65,14 @@ inline fs::path shotsDir(const std::string& area) {
 // outlives the program, so that a second start reads what the first one saved.
 class Walk : public ::testing::Test {
   protected:
+    // The settings start from their defaults whatever an earlier test left in them; a fresh
+    // storage keeps what they are.
+    void SetUp() override {
+        Zentrova::musicVolume = 0.4;
+        Zentrova::soundVolume = 1;
+        Zentrova::voiceVolume = 1;
+        Zentrova::lastNameEntered.clear();
+    }
     void boot(const std::string& device = "desktop") {
         testsupport::HarnessOptions options;
         options.device = device;
