@@ -14,10 +14,7 @@
 #include "scenes/menu/MenuAssets.h"
 #include "scenes/menu/MenuPromotion.h"
 #include "ui/Help.h"
-#if __has_include("ui/HighScore.h")
 #include "ui/HighScore.h"
-#define MENU_HAS_BOARD 1
-#endif
 #include "ui/Settings.h"
 
 namespace {
@@ -92,8 +89,7 @@ void Menu::build() {
 void Menu::addSounds() {
     for (const MenuAssets::SoundEntry& entry : MenuAssets::sounds()) {
         std::shared_ptr<const sound::Sound> sound =
-            entry.global ? GlobalSounds::get(entry.source, assets_.get())
-                         : assets_->getSound(entry.source);
+            entry.global ? GlobalSounds::get(entry.source) : assets_->getSound(entry.source);
         if (!sound) core::Log::debug(std::string("Menu: no sound ") + entry.source);
         sm_->add(entry.name, sound);
     }
@@ -219,10 +215,9 @@ void Menu::EnterHighScores() {
     if (!canTap) return;
     sm_->stop("Menu");
     playSound("highScoreButton");
-#ifdef MENU_HAS_BOARD
     highScore = std::make_shared<HighScore>("Hunter", 0, true);
+    highScore->setName("highScore");
     sceneRoot->addChild(highScore);
-#endif
 }
 
 void Menu::TapOptions() {
@@ -277,9 +272,7 @@ void Menu::disposeScene() {
         assets_.reset();
     }
     // An open board or help panel first: their own loads and sounds end with them.
-#ifdef MENU_HAS_BOARD
     if (highScore) highScore->destroy();
-#endif
     if (help_) help_->destroy();
     if (sceneRoot) sceneRoot->removeChildren(0, -1, true);
 }

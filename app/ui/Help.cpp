@@ -42,11 +42,7 @@ std::shared_ptr<Help> Help::make(gpu::TexturePtr, gpu::TexturePtr) {
 }
 
 Help::Help() {
-    if (GlobalSounds::fromGlobalSet()) registerSound();
-}
-
-void Help::registerSound() {
-    if (auto sound = GlobalSounds::get("homeButton", assets_.get())) {
+    if (auto sound = GlobalSounds::get("homeButton")) {
         sound::SoundManager::shared().add("homeButton", sound);
     }
 }
@@ -57,7 +53,6 @@ void Help::load() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     assets_->enqueue(kFolder + "Help.jpg");
     assets_->enqueue(kFolder + "Credits.jpg");
-    if (!GlobalSounds::fromGlobalSet()) assets_->enqueue(GlobalSounds::kFolder);
     std::weak_ptr<Help> weak = std::static_pointer_cast<Help>(shared());
     assets_->loadQueue([weak](double ratio) {
         auto panel = weak.lock();
@@ -66,7 +61,6 @@ void Help::load() {
 }
 
 void Help::build() {
-    if (!GlobalSounds::fromGlobalSet()) registerSound();
     auto self = std::static_pointer_cast<Help>(shared());
 
     HelpImg_ = addChild(std::make_shared<gpu::Image>(assets_->getTexture("Help")));

@@ -46,7 +46,6 @@ class Help : public gpu::Sprite {
   private:
     void load();
     void build();
-    void registerSound();
     void onCreditsSpot(gpu::TouchEvent& event);
     void onClose(gpu::TouchEvent& event);
 

@@ -58,8 +58,10 @@ struct Fetch {
 };
 
 // How many files a loader applies per frame headless: loads take a fixed number of frames
-// (a progress bar still moves), whatever the machine's speed.
-inline constexpr std::size_t kHeadlessFilesPerFrame = 4;
+// (a progress bar still moves), whatever the machine's speed. Every frame that shows a moved
+// progress bar is drawn again by the software renderer (about 20 ms for a full-stage picture),
+// so fewer, fuller frames start the program sooner: 16 loads the global set in two frames.
+inline constexpr std::size_t kHeadlessFilesPerFrame = 16;
 bool loadsFollowVirtualTime();
 
 }  // namespace assets

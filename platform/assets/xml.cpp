@@ -96,6 +96,22 @@ void write(std::string& out, const pugi::xml_node& node, int depth) {
     out += '>';
 }
 
+// Deeper documents are refused: no asset nests like that, and everything that walks a
+// document by recursion (the canonical text among them, whose indentation also grows with
+// the depth) stays within the stack and a bounded size.
+constexpr int kMaxDepth = 256;
+
+struct DepthCheck : pugi::xml_tree_walker {
+    bool tooDeep = false;
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_element && depth() >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<pugi::xml_document> parseXml(std::string_view text, std::string* error) {
@@ -111,6 +127,12 @@ std::shared_ptr<pugi::xml_document> parseXml(std::string_view text, std::string*
     }
     if (!doc->document_element()) {
         if (error) *error = "no root element";
+        return nullptr;
+    }
+    DepthCheck check;
+    doc->traverse(check);
+    if (check.tooDeep) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return nullptr;
     }
     return doc;

@@ -8,7 +8,8 @@ namespace assets {
 
 // Parses XML text the way the application's documents are read: comments, processing
 // instructions and the declaration are dropped, text is trimmed at both ends and
-// whitespace-only text disappears. nullptr (with a reason) when the text is not well-formed.
+// whitespace-only text disappears. nullptr (with a reason) when the text is not well-formed
+// or nests elements deeper than 256 levels.
 std::shared_ptr<pugi::xml_document> parseXml(std::string_view text, std::string* error = nullptr);
 
 // The canonical text of a node: no declaration, attributes in document order written as

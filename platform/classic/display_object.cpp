@@ -5,6 +5,7 @@
 #include "platform/classic/hit_test.h"
 #include "platform/classic/render.h"
 #include "platform/classic/stage.h"
+#include "platform/core/property_table.h"
 
 namespace classic {
 namespace {
@@ -120,56 +121,40 @@ void DisplayObject::changed() const {
     }
 }
 
+namespace {
+
+// What the tween engine can animate by name (booleans as 0/1).
+const core::NumericProperty<DisplayObject> kProperties[] = {
+    {"x", [](const DisplayObject& o) { return o.x(); },
+     [](DisplayObject& o, double v) { o.setX(v); }},
+    {"y", [](const DisplayObject& o) { return o.y(); },
+     [](DisplayObject& o, double v) { o.setY(v); }},
+    {"scaleX", [](const DisplayObject& o) { return o.scaleX(); },
+     [](DisplayObject& o, double v) { o.setScaleX(v); }},
+    {"scaleY", [](const DisplayObject& o) { return o.scaleY(); },
+     [](DisplayObject& o, double v) { o.setScaleY(v); }},
+    {"scale", [](const DisplayObject& o) { return o.scaleX(); },
+     [](DisplayObject& o, double v) { o.setScale(v); }},
+    {"rotation", [](const DisplayObject& o) { return o.rotation(); },
+     [](DisplayObject& o, double v) { o.setRotation(v); }},
+    {"alpha", [](const DisplayObject& o) { return o.alpha(); },
+     [](DisplayObject& o, double v) { o.setAlpha(v); }},
+    {"width", [](const DisplayObject& o) { return o.width(); },
+     [](DisplayObject& o, double v) { o.setWidth(v); }},
+    {"height", [](const DisplayObject& o) { return o.height(); },
+     [](DisplayObject& o, double v) { o.setHeight(v); }},
+    {"visible", [](const DisplayObject& o) { return o.visible() ? 1.0 : 0.0; },
+     [](DisplayObject& o, double v) { o.setVisible(v != 0); }},
+};
+
+}  // namespace
+
 bool DisplayObject::getProperty(std::string_view n, double& v) const {
-    if (n == "x")
-        v = x_;
-    else if (n == "y")
-        v = y_;
-    else if (n == "scaleX")
-        v = scaleX_;
-    else if (n == "scaleY")
-        v = scaleY_;
-    else if (n == "scale")
-        v = scaleX_;
-    else if (n == "rotation")
-        v = rotation_;
-    else if (n == "alpha")
-        v = alpha_;
-    else if (n == "width")
-        v = width();
-    else if (n == "height")
-        v = height();
-    else if (n == "visible")
-        v = visible_ ? 1 : 0;
-    else
-        return false;
-    return true;
+    return core::readProperty<DisplayObject>(kProperties, *this, n, v);
 }
 
 bool DisplayObject::setProperty(std::string_view n, double v) {
-    if (n == "x")
-        setX(v);
-    else if (n == "y")
-        setY(v);
-    else if (n == "scaleX")
-        setScaleX(v);
-    else if (n == "scaleY")
-        setScaleY(v);
-    else if (n == "scale")
-        setScale(v);
-    else if (n == "rotation")
-        setRotation(v);
-    else if (n == "alpha")
-        setAlpha(v);
-    else if (n == "width")
-        setWidth(v);
-    else if (n == "height")
-        setHeight(v);
-    else if (n == "visible")
-        setVisible(v != 0);
-    else
-        return false;
-    return true;
+    return core::writeProperty<DisplayObject>(kProperties, *this, n, v);
 }
 
 core::EventDispatcher* DisplayObject::eventParent() const {

@@ -67,6 +67,17 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return fail("bad buffer");
     spng_ihdr ihdr{};
     if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) return fail(spng_strerror(rc));
+    // Deflate packs at most 1032 bytes into one: a file too short for the rows its header
+    // promises is damaged, refused before the picture's memory is taken.
+    int channels = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR         ? 3
+                   : ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                   : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                                                                        : 1;
+    std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8 + 1;
+    if (rowBytes * ihdr.height > static_cast<std::uint64_t>(bytes.size()) * 1032) {
+        return fail("too short for its picture size");
+    }
     std::size_t outSize = 0;
     if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize); rc != 0) {
         return fail(spng_strerror(rc));

@@ -14,6 +14,9 @@ std::map<std::string, std::shared_ptr<BitmapFont>>& registry() {
     return fonts;
 }
 
+// Above this size auto-scaling halves the size instead of taking one unit off.
+constexpr double kLargestStepwiseSize = 4096;
+
 void logBroken(std::string_view sourceName, std::string_view what) {
     core::Log::error("bitmap font " + std::string(sourceName.empty() ? "(unnamed)" : sourceName) +
                      ": " + std::string(what));
@@ -75,7 +78,8 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> page,
     f->lineHeight_ = common.attribute("lineHeight").as_double();
     f->baseline_ = common.attribute("base").as_double();
     f->page_ = page;
-    if (f->size_ <= 0 || f->lineHeight_ <= 0) {
+    if (!(f->size_ > 0 && std::isfinite(f->size_)) ||
+        !(f->lineHeight_ > 0 && std::isfinite(f->lineHeight_)) || !std::isfinite(f->baseline_)) {
         logBroken(sourceName, "no usable size or line height");
         return nullptr;
     }
@@ -170,7 +174,9 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
         double textH = lines.size() * lineHeight_;
         if (boxH > 0 && textH > boxH + 1e-9) fits = false;
         if (autoScale && !fits && fontSize > 1) {
-            fontSize -= 1;
+            // One unit at a time; a size far beyond any box halves first, so that shrinking
+            // always ends (subtracting 1 from a huge size changes nothing).
+            fontSize = fontSize > kLargestStepwiseSize ? fontSize / 2 : fontSize - 1;
             continue;
         }
         out.chars.clear();

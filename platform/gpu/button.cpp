@@ -66,7 +66,7 @@ void Button::onTouch(TouchEvent& event) {
         if (!near) setDown(false);
     } else if (touch->phase == core::TouchPhase::Moved) {
         Rect b = getBounds(stage());
-        if (b.contains(touch->globalX, touch->globalY)) setDown(true);
+        if (b.containsClosed(touch->globalX, touch->globalY)) setDown(true);
     } else if (touch->phase == core::TouchPhase::Ended) {
         bool wasDown = down_;
         setDown(false);

@@ -107,7 +107,7 @@ Rect DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
     // Hidden and transparent children count too.
     Rect r = children_.front()->getBounds(targetSpace);
     for (std::size_t i = 1; i < children_.size(); ++i)
-        r = r.united(children_[i]->getBounds(targetSpace));
+        r = r.spanned(children_[i]->getBounds(targetSpace));
     return r;
 }
 

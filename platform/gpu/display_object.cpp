@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/core/property_table.h"
 #include "platform/gpu/change_tracker.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/stage.h"
@@ -127,7 +128,7 @@ namespace {
 Matrix toBase(const DisplayObject* o) {
     Matrix m;
     for (; o != nullptr && o->parent() != nullptr; o = o->parent()) {
-        m = Matrix::concat(m, o->transformationMatrix());
+        m = m.concat(o->transformationMatrix());
     }
     return m;
 }
@@ -140,7 +141,7 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
     if (targetSpace == nullptr || targetSpace->parent() == nullptr) {
         if (targetSpace == nullptr || targetSpace == base()) return up;
     }
-    return Matrix::concat(up, toBase(targetSpace).inverted());
+    return up.concat(toBase(targetSpace).inverted());
 }
 
 Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
@@ -162,7 +163,7 @@ Point DisplayObject::globalToLocal(Point global) const {
 
 DisplayObject* DisplayObject::hitTest(Point local) {
     if (!visible_ || !touchable_) return nullptr;
-    return getBounds(this).contains(local) ? this : nullptr;
+    return getBounds(this).containsClosed(local) ? this : nullptr;
 }
 
 void DisplayObject::removeFromParent(bool dispose) {
@@ -236,71 +237,51 @@ void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
     filterChanged();
 }
 
+namespace {
+
+// What the tween engine can animate by name (booleans as 0/1).
+const core::NumericProperty<DisplayObject> kProperties[] = {
+    {"x", [](const DisplayObject& o) { return o.x(); },
+     [](DisplayObject& o, double v) { o.setX(v); }},
+    {"y", [](const DisplayObject& o) { return o.y(); },
+     [](DisplayObject& o, double v) { o.setY(v); }},
+    {"pivotX", [](const DisplayObject& o) { return o.pivotX(); },
+     [](DisplayObject& o, double v) { o.setPivotX(v); }},
+    {"pivotY", [](const DisplayObject& o) { return o.pivotY(); },
+     [](DisplayObject& o, double v) { o.setPivotY(v); }},
+    {"scaleX", [](const DisplayObject& o) { return o.scaleX(); },
+     [](DisplayObject& o, double v) { o.setScaleX(v); }},
+    {"scaleY", [](const DisplayObject& o) { return o.scaleY(); },
+     [](DisplayObject& o, double v) { o.setScaleY(v); }},
+    {"scale", [](const DisplayObject& o) { return o.scaleX(); },
+     [](DisplayObject& o, double v) { o.setScale(v); }},
+    {"rotation", [](const DisplayObject& o) { return o.rotation(); },
+     [](DisplayObject& o, double v) { o.setRotation(v); }},
+    {"alpha", [](const DisplayObject& o) { return o.alpha(); },
+     [](DisplayObject& o, double v) { o.setAlpha(v); }},
+    {"width", [](const DisplayObject& o) { return o.width(); },
+     [](DisplayObject& o, double v) { o.setWidth(v); }},
+    {"height", [](const DisplayObject& o) { return o.height(); },
+     [](DisplayObject& o, double v) { o.setHeight(v); }},
+    {"visible", [](const DisplayObject& o) { return o.visible() ? 1.0 : 0.0; },
+     [](DisplayObject& o, double v) { o.setVisible(v != 0); }},
+    {"touchable", [](const DisplayObject& o) { return o.touchable() ? 1.0 : 0.0; },
+     [](DisplayObject& o, double v) { o.setTouchable(v != 0); }},
+};
+
+}  // namespace
+
 bool DisplayObject::getProperty(std::string_view n, double& v) const {
-    if (n == "x")
-        v = x_;
-    else if (n == "y")
-        v = y_;
-    else if (n == "pivotX")
-        v = pivotX_;
-    else if (n == "pivotY")
-        v = pivotY_;
-    else if (n == "scaleX" || n == "scale")
-        v = scaleX_;
-    else if (n == "scaleY")
-        v = scaleY_;
-    else if (n == "rotation")
-        v = rotation_;
-    else if (n == "alpha")
-        v = alpha_;
-    else if (n == "width")
-        v = width();
-    else if (n == "height")
-        v = height();
-    else if (n == "visible")
-        v = visible_ ? 1 : 0;
-    else if (n == "touchable")
-        v = touchable_ ? 1 : 0;
-    else
-        return false;
-    return true;
+    return core::readProperty<DisplayObject>(kProperties, *this, n, v);
 }
 
 bool DisplayObject::setProperty(std::string_view n, double v) {
-    if (n == "x")
-        setX(v);
-    else if (n == "y")
-        setY(v);
-    else if (n == "pivotX")
-        setPivotX(v);
-    else if (n == "pivotY")
-        setPivotY(v);
-    else if (n == "scaleX")
-        setScaleX(v);
-    else if (n == "scaleY")
-        setScaleY(v);
-    else if (n == "scale")
-        setScale(v);
-    else if (n == "rotation")
-        setRotation(v);
-    else if (n == "alpha")
-        setAlpha(v);
-    else if (n == "width")
-        setWidth(v);
-    else if (n == "height")
-        setHeight(v);
-    else if (n == "visible")
-        setVisible(v != 0);
-    else if (n == "touchable")
-        setTouchable(v != 0);
-    else
-        return false;
-    return true;
+    return core::writeProperty<DisplayObject>(kProperties, *this, n, v);
 }
 
 RenderState childState(const RenderState& parent, const DisplayObject& object) {
     RenderState s;
-    s.matrix = Matrix::concat(object.transformationMatrix(), parent.matrix);
+    s.matrix = object.transformationMatrix().concat(parent.matrix);
     s.alpha = parent.alpha * object.alpha();
     s.blend = object.blendMode() == BlendMode::Auto ? parent.blend : object.blendMode();
     return s;

@@ -6,7 +6,7 @@ DisplayObject* Stage::hitTest(Point local) {
     if (!visible() || !touchable()) return nullptr;
     if (DisplayObject* hit = DisplayObjectContainer::hitTest(local)) return hit;
     Rect whole{0, 0, stageWidth(), stageHeight()};
-    return whole.contains(local) ? this : nullptr;
+    return whole.containsClosed(local) ? this : nullptr;
 }
 
 }  // namespace gpu

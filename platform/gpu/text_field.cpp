@@ -159,7 +159,7 @@ void TextField::update() const {
         Rect area = box_;
         for (const PlacedChar& c : layout.chars) {
             if (!c.glyph->texture) continue;
-            area = area.united({c.x, c.y, c.glyph->texture->width() * c.scale,
+            area = area.spanned({c.x, c.y, c.glyph->texture->width() * c.scale,
                                 c.glyph->texture->height() * c.scale});
         }
         double left = std::floor(area.x), top = std::floor(area.y);

@@ -1,12 +1,15 @@
 #include "platform/gpu/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace gpu {
 namespace {
 std::uint64_t gNextSourceId = 1;
-}
+// The largest side a decoded picture may have.
+constexpr double kMaxFrameSide = 16384;
+}  // namespace
 
 TextureSource::TextureSource(core::Image pixels)
     : pixels_(std::move(pixels)), id_(gNextSourceId++) {}
@@ -34,12 +37,20 @@ std::shared_ptr<Texture> Texture::sub(const std::shared_ptr<Texture>& parent, Re
     auto t = std::make_shared<Texture>();
     t->source_ = parent->source_;
     // Keep the region inside the parent's pixels, so a bad atlas entry cannot read outside.
+    // A value that is not a number counts as 0.
+    auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    region = {finite(region.x), finite(region.y), finite(region.width), finite(region.height)};
     const Rect& pr = parent->region_;
     double x0 = std::clamp(region.x, 0.0, pr.width), y0 = std::clamp(region.y, 0.0, pr.height);
     double x1 = std::clamp(region.x + std::max(0.0, region.width), 0.0, pr.width);
     double y1 = std::clamp(region.y + std::max(0.0, region.height), 0.0, pr.height);
     t->region_ = {pr.x + x0, pr.y + y0, x1 - x0, y1 - y0};
-    if (frame && frame->width > 0 && frame->height > 0) t->frame_ = frame;
+    // A frame no picture could have (beyond the largest decodable side, or not numbers) is
+    // ignored, so that copying the logical picture never asks for absurd memory.
+    auto plausible = [](double v) { return std::isfinite(v) && std::abs(v) <= kMaxFrameSide; };
+    if (frame && frame->width > 0 && frame->height > 0 && plausible(frame->x) &&
+        plausible(frame->y) && plausible(frame->width) && plausible(frame->height))
+        t->frame_ = frame;
     return t;
 }
 

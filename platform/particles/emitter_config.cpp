@@ -1,6 +1,7 @@
 #include "platform/particles/emitter_config.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pugixml.hpp>
 
 #include "platform/core/log.h"
@@ -25,6 +26,14 @@ pugi::xml_node find(const pugi::xml_node& root, std::string_view name) {
 double value(const pugi::xml_node& root, std::string_view name, double fallback) {
     pugi::xml_node n = find(root, name);
     return n ? n.attribute("value").as_double(fallback) : fallback;
+}
+
+// A whole-number field, kept within [lo, hi] before it becomes an int (a huge or NaN value in
+// a file must not make an out-of-range conversion); NaN reads as the fallback.
+int whole(const pugi::xml_node& root, std::string_view name, int fallback, int lo, int hi) {
+    double v = value(root, name, fallback);
+    if (std::isnan(v)) return fallback;
+    return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 void point(const pugi::xml_node& root, std::string_view name, double& x, double& y) {
@@ -68,9 +77,8 @@ std::optional<EmitterConfig> EmitterConfig::fromPex(std::string_view xml,
         return std::nullopt;
     }
     EmitterConfig c;
-    c.type = static_cast<int>(value(root, "emitterType", 0)) == 1 ? EmitterType::Radial
-                                                                  : EmitterType::Gravity;
-    c.maxParticles = std::clamp(static_cast<int>(value(root, "maxParticles", 100)), 0, 100000);
+    c.type = whole(root, "emitterType", 0, -1, 2) == 1 ? EmitterType::Radial : EmitterType::Gravity;
+    c.maxParticles = whole(root, "maxParticles", 100, 0, 100000);
     c.lifespan = std::max(0.0, value(root, "particleLifeSpan", 1));
     c.lifespanVariance = value(root, "particleLifespanVariance", 0);
     c.angle = value(root, "angle", 0);
@@ -94,8 +102,8 @@ std::optional<EmitterConfig> EmitterConfig::fromPex(std::string_view xml,
     c.rotationStartVariance = value(root, "rotationStartVariance", 0);
     c.rotationEnd = value(root, "rotationEnd", 0);
     c.rotationEndVariance = value(root, "rotationEndVariance", 0);
-    c.blendSource = static_cast<int>(value(root, "blendFuncSource", 770));
-    c.blendDestination = static_cast<int>(value(root, "blendFuncDestination", 771));
+    c.blendSource = whole(root, "blendFuncSource", 770, -1, 0xFFFF);
+    c.blendDestination = whole(root, "blendFuncDestination", 771, -1, 0xFFFF);
     c.duration = value(root, "duration", -1);
     point(root, "sourcePositionVariance", c.sourceVarianceX, c.sourceVarianceY);
     c.maxRadius = value(root, "maxRadius", 0);

@@ -131,7 +131,14 @@ void ParticleSystem::advanceTime(double seconds) {
         double between = 1.0 / rate;
         frameTime_ += seconds;
         while (frameTime_ > 0) {
-            if (static_cast<int>(particles_.size()) < config_.maxParticles) spawn(frameTime_);
+            if (static_cast<int>(particles_.size()) >= config_.maxParticles) {
+                // Full: no particle dies within this step, so what else falls due is dropped
+                // at once (a tiny lifespan would otherwise mean countless turns here).
+                double rest = std::fmod(frameTime_, between);
+                frameTime_ = rest > 0 ? rest - between : 0;
+                break;
+            }
+            spawn(frameTime_);
             frameTime_ -= between;
         }
         if (std::isfinite(emissionTime_)) emissionTime_ = std::max(0.0, emissionTime_ - seconds);

@@ -246,6 +246,14 @@ std::shared_ptr<const Sound> Sound::decode(std::span<const std::uint8_t> bytes,
     if (d.format == nullptr) return d.fail("out of memory"), nullptr;
     d.format->pb = d.io;
     d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // A 16-bit PCM WAV stream is sniffed for compressed audio mislabelled as PCM; by default
+    // FFmpeg runs every prober over up to 32 growing reads of it (most of a short sound's
+    // decoding time). The first packet is enough to recognise such a stream.
+    d.format->max_probe_packets = 1;
+    // Sound files only: playlist and concatenation formats would open other files or URLs
+    // named inside the bytes.
+    d.format->format_whitelist = av_strdup("mp3,wav,ogg");
+    if (d.format->format_whitelist == nullptr) return d.fail("out of memory"), nullptr;
     int rc = avformat_open_input(&d.format, nullptr, nullptr, nullptr);
     if (rc < 0) return d.fail("not a sound file (" + ffmpegError(rc) + ")"), nullptr;
     return finish(d);

@@ -1,19 +1,16 @@
 #include "scenes/menu/MenuAssets.h"
 
 #include "Zentrova.h"
-#include "scenes/menu/GlobalSounds.h"
 
 namespace MenuAssets {
 
 std::vector<std::string> sources() {
-    std::vector<std::string> list = {
+    return {
         "textures/" + std::to_string(Zentrova::SCALE_FACTOR) + "x/menu",
         "audio/menu",
         "particles/MoreAppsSparkleTexture.png",
         "particles/MoreAppsSparkle.pex",
     };
-    if (!GlobalSounds::fromGlobalSet()) list.push_back(GlobalSounds::kFolder);
-    return list;
 }
 
 const std::vector<SoundEntry>& sounds() {

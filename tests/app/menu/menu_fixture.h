@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Root.h"
+#include "Zentrova.h"
 #include "platform/core/clock.h"
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
@@ -44,7 +45,13 @@ struct Request {
 // the cover down; every scene request reaching Root is recorded.
 class MenuScene : public ::testing::Test {
   protected:
-    void SetUp() override { start(); }
+    void SetUp() override {
+        // A fresh storage keeps the settings as they are: start them from their defaults.
+        Zentrova::musicVolume = 0.4;
+        Zentrova::soundVolume = 1;
+        Zentrova::voiceVolume = 1;
+        start();
+    }
 
     void start(std::string device = "desktop") {
         writeMenuPack(pack.path());

@@ -108,6 +108,21 @@ void writeMenuPack(const fs::path& appDir) {
     writeBytes(help / "Help.jpg", core::encodePng(filled(900, 400, 0xF0F0D0)));
     jpeg(help, "Credits", 900, 400, 0xD0E0F0);
 
+    // The high-score board's own folders (a display-only board needs no stars).
+    const fs::path board = appDir / "textures/1x/HighScore";
+    png(board, "MainBG", 1366, 768, 0x1B2A6B);
+    png(board, "HighScore_BG", 820, 560, 0x8F3F60);
+    for (const char* picture : {"Home_BTN", "Home_BTN_Push", "Retry_BTN", "Retry_BTN_Push",
+                                "Next_BTN", "Next_BTN_Push", "Score_BG", "EnterName_BG"}) {
+        png(board, picture, 110, 110, 0x30C050);
+    }
+    png(board, "Dragon_Hunters_glow", 220, 80, 0xFFE070);
+    png(board, "Dragon_Racing_glow", 220, 80, 0x70E0FF);
+    for (const char* sound : {"star1", "star2", "star3", "HighscoreNextButton",
+                              "huntersButton_Highscore", "racingButton_Highscore"}) {
+        wav(appDir / "audio/Highscore", sound);
+    }
+
     for (const char* sound : {"Menu", "story button", "main menu paint button", "huntersButton",
                               "racingButton", "options button", "apps button", "parents button"}) {
         wav(appDir / "audio/menu", sound);

@@ -6,14 +6,12 @@
 #include "platform/gpu/text_field.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
+#include "platform/store/store.h"
 #include "tests/app/menu/menu_fixture.h"
 #include "tests/app/menu/touches.h"
 #include "ui/Help.h"
-#include "ui/Settings.h"
-#if __has_include("ui/HighScore.h")
 #include "ui/HighScore.h"
-#define MENU_TEST_HAS_BOARD 1
-#endif
+#include "ui/Settings.h"
 
 namespace menutest {
 namespace {
@@ -132,17 +130,61 @@ TEST_F(MenuScene, TwoActivityButtonsWithinTheDelayGiveOneRequest) {
     EXPECT_EQ(requests[0].room, 1);
 }
 
-TEST_F(MenuScene, TheBoardButtonKeepsTheMenuTappableAndTheMusicOff) {
+// The menu with its board: the board's own events as they reach the scene switcher.
+class MenuBoard : public MenuScene {
+  protected:
+    void SetUp() override {
+        MenuScene::SetUp();
+        for (const char* type : {HighScore::GO_HOME, HighScore::RESTART_GAME}) {
+            root()->addEventListener(
+                type, [this, type](core::Event&) { boardEvents.push_back(type); }, {}, 100);
+        }
+    }
+    std::shared_ptr<HighScore> openBoard() {
+        tap("highscoreEnter");
+        auto board = activeMenu()->board();
+        EXPECT_NE(board, nullptr);
+        if (board) {
+            EXPECT_TRUE(waitUntil([&] { return board->built(); }, 5));
+        }
+        return board;
+    }
+    void tapOn(const gpu::DisplayObject& object) {
+        const gpu::Rect r = object.getBounds(nullptr);
+        h->tap(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    std::vector<std::string> boardEvents;
+};
+
+TEST_F(MenuBoard, OpensTheHunterTableForDisplayOverEverything) {
     auto menu = activeMenu();
-    tap("highscoreEnter");
+    auto board = openBoard();
+    ASSERT_NE(board, nullptr);
     EXPECT_TRUE(menu->canTapNow());
     EXPECT_FALSE(menu->soundManager()->isPlaying("Menu"));
     EXPECT_TRUE(menu->soundManager()->isPlaying("highScoreButton"));
-#ifdef MENU_TEST_HAS_BOARD
-    ASSERT_NE(menu->board(), nullptr);
-    EXPECT_EQ(menu->root()->getChildAt(menu->root()->numChildren() - 1), menu->board());
-    menu->board()->destroy();  // what its home button does
-#endif
+    EXPECT_EQ(menu->root()->getChildAt(menu->root()->numChildren() - 1), board);
+    EXPECT_EQ(board->phase(), 2);
+    EXPECT_EQ(board->shownTable(), "Hunter");
+    EXPECT_EQ(board->replayButton(), nullptr);
+    ASSERT_NE(board->homeButton(), nullptr);
+    // The display-only board wrote the table it found missing.
+    EXPECT_TRUE(store::Store::open("Hunter")->has("highScore5"));
+
+    // The board covers the menu: the story button's spot reaches no button.
+    tap("storyEnter");
+    wait(0.4);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(MenuBoard, HomeEmptiesTheBoardSendsNothingAndTheMenuWorksOnInSilence) {
+    auto menu = activeMenu();
+    auto board = openBoard();
+    ASSERT_NE(board, nullptr);
+    tapOn(*board->homeButton());
+    EXPECT_TRUE(boardEvents.empty());
+    EXPECT_EQ(board->content()->numChildren(), 0);
+    EXPECT_EQ(board->parent(), menu->root().get());  // stays, empty, until the menu goes
     wait(1);
     EXPECT_FALSE(menu->soundManager()->isPlaying("Menu"));
     EXPECT_TRUE(requests.empty());
@@ -150,6 +192,35 @@ TEST_F(MenuScene, TheBoardButtonKeepsTheMenuTappableAndTheMusicOff) {
     wait(0.4);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].room, 1);
+}
+
+TEST_F(MenuBoard, OpensOverTheSettingsPanelWhichIsStillOpenAfterHome) {
+    auto menu = activeMenu();
+    tap("Options");
+    ASSERT_TRUE(menu->settingsPanel()->visible());
+    auto board = openBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_GT(menu->root()->getChildIndex(board.get()),
+              menu->root()->getChildIndex(menu->settingsPanel().get()));
+    tapOn(*board->homeButton());
+    EXPECT_TRUE(menu->settingsPanel()->visible());
+    EXPECT_TRUE(menu->settingsPanel()->touchable());
+    EXPECT_FALSE(menu->button("storyEnter")->touchable());
+}
+
+TEST_F(MenuBoard, DisposalDestroysABoardStillLoading) {
+    auto menu = activeMenu();
+    tap("highscoreEnter");
+    auto board = menu->board();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->built());
+    root()->activeScene()->dispatchEventWith(Root::LOAD_LOBBY, true);
+    EXPECT_EQ(menu->numChildren(), 0);
+    ASSERT_TRUE(waitUntil([] { return activeMenu() && activeMenu()->built(); }, 5));
+    wait(0.5);
+    EXPECT_FALSE(board->built());
+    EXPECT_EQ(board->content()->numChildren(), 0);
+    EXPECT_TRUE(boardEvents.empty());
 }
 
 TEST_F(MenuScene, SettingsPanelOpensClosesAndLocksTheActivities) {
@@ -257,6 +328,17 @@ TEST_F(MenuScene, DisposalDestroysAHelpPanelStillLoading) {
     // The old menu is gone from the registry, the new one is in it.
     EXPECT_FALSE(registered(menu->soundManager()));
     EXPECT_TRUE(registered(activeMenu()->soundManager()));
+}
+
+TEST_F(MenuScene, DisposalCancelsARequestStillWaitingForItsSound) {
+    auto menu = activeMenu();
+    tap("storyEnter");
+    wait(0.1);
+    menu->dispatchEventWith(Root::LOAD_LOBBY, true);  // the menu goes before its request
+    ASSERT_EQ(menu->numChildren(), 0);
+    wait(0.5);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].type, Root::LOAD_LOBBY);
 }
 
 TEST_F(MenuScene, DisposedMenuIgnoresLaterEvents) {

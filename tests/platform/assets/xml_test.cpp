@@ -59,6 +59,26 @@ TEST(XmlTest, MalformedTextIsRefusedWithAReason) {
     }
 }
 
+// A short file nested very deeply would make the canonical text (indented by depth)
+// quadratic in size and the recursive walks overflow the stack: such documents are refused.
+TEST(XmlTest, NestingBeyond256LevelsIsRefused) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "<a>";
+        text += "x";
+        for (int i = 0; i < levels; ++i) text += "</a>";
+        return text;
+    };
+    std::string error;
+    auto deepest = assets::parseXml(nested(256), &error);
+    ASSERT_TRUE(deepest) << error;
+    EXPECT_NE(assets::canonicalXml(*deepest).find("\n" + std::string(255 * 2, ' ') + "<a>x</a>\n"),
+              std::string::npos);
+    EXPECT_EQ(assets::parseXml(nested(257), &error), nullptr);
+    EXPECT_NE(error.find("deeper"), std::string::npos) << error;
+    EXPECT_EQ(assets::parseXml(nested(100000), &error), nullptr);
+}
+
 TEST(JsonTest, ParsesObjectsAndRefusesBrokenText) {
     auto value =
         assets::parseJson(R"({"armature": [{"name": "Sablewing", "bone": []}], "frameRate": 24})");

@@ -19,6 +19,30 @@ std::shared_ptr<Sprite> box(double x, double y, double w, double h,
     return s;
 }
 
+TEST(DisplayList, EveryAnimatedPropertyReadsBackWhatWasWritten) {
+    struct Case {
+        const char* name;
+        double value;
+    } cases[] = {{"x", 12.5},    {"y", -3},        {"scaleX", 1.5}, {"scaleY", 0.5},
+                 {"scale", 2},   {"rotation", 30}, {"alpha", 0.25}, {"width", 200},
+                 {"height", 20}, {"visible", 0}};
+    for (const Case& c : cases) {
+        auto s = box(0, 0, 100, 50);
+        double v = -1;
+        ASSERT_TRUE(s->setProperty(c.name, c.value)) << c.name;
+        ASSERT_TRUE(s->getProperty(c.name, v)) << c.name;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.name;
+    }
+    auto s = box(0, 0, 100, 50);
+    ASSERT_TRUE(s->setProperty("scale", 3));
+    EXPECT_DOUBLE_EQ(s->scaleX(), 3);
+    EXPECT_DOUBLE_EQ(s->scaleY(), 3);
+    double untouched = 7;
+    EXPECT_FALSE(s->getProperty("pivotX", untouched));
+    EXPECT_FALSE(s->setProperty("pivotX", 1));
+    EXPECT_EQ(untouched, 7);
+}
+
 TEST(DisplayList, ChildrenOrderNamesAndContains) {
     auto root = Sprite::create();
     auto a = box(0, 0, 1, 1), b = box(0, 0, 1, 1), c = box(0, 0, 1, 1);

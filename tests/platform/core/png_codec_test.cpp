@@ -60,6 +60,20 @@ TEST(PngCodecTest, BrokenBytesAreRefusedWithAReason) {
     }
 }
 
+// A header promising a huge picture in a file far too short to hold it is refused before
+// the picture's memory is taken; a real picture of that size still decodes.
+TEST(PngCodecTest, AFileTooShortForItsPictureSizeIsRefused) {
+    core::Image big(1500, 1500);
+    auto whole = core::encodePng(big, {.compressionLevel = 9});
+    ASSERT_FALSE(whole.empty());
+    EXPECT_TRUE(core::decodePng(whole).has_value());
+    // The same header and the start of its data.
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + 80);
+    std::string why;
+    EXPECT_FALSE(core::decodePng(cut, &why).has_value());
+    EXPECT_EQ(why, "too short for its picture size");
+}
+
 TEST(PngCodecTest, EmptyImageEncodesToNothing) {
     EXPECT_TRUE(core::encodePng(core::Image(0, 4)).empty());
 }

@@ -101,6 +101,24 @@ TEST(Atlas, RegionsFramesAndPrefixLists) {
               "j.png");
 }
 
+// Entries whose numbers are not numbers, or whose frame no picture could have, give plain
+// textures inside the sheet: copying their pixels stays small and well-defined.
+TEST(Atlas, AbsurdNumbersInAnEntryAreNotTrusted) {
+    auto atlas = gpu::TextureAtlas::fromXml(sheet(),
+                                            R"(<TextureAtlas>
+             <SubTexture name="nan" x="nan" y="2" width="inf" height="4"/>
+             <SubTexture name="huge" x="1" y="1" width="10" height="10" frameX="0" frameY="0" frameWidth="40000" frameHeight="40000"/>
+             <SubTexture name="far" x="1" y="1" width="10" height="10" frameX="-1e12" frameY="0" frameWidth="20" frameHeight="20"/>
+           </TextureAtlas>)");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getTexture("nan")->region(), (gpu::Rect{0, 2, 0, 4}));
+    for (const char* name : {"huge", "far"}) {
+        auto t = atlas->getTexture(name);
+        EXPECT_FALSE(t->frame().has_value()) << name;
+        EXPECT_EQ(t->copyPixels().width, 10) << name;
+    }
+}
+
 TEST(Atlas, TexturesStayValidWhileShownAfterTheAtlasIsGone) {
     std::shared_ptr<gpu::Texture> kept;
     {

@@ -114,6 +114,31 @@ TEST(DisplayTree, ContainerBoundsIncludeHiddenAndTransparentChildren) {
     EXPECT_EQ(r, (gpu::Rect{0, 0, 100, 50}));
 }
 
+TEST(DisplayTree, EveryAnimatedPropertyReadsBackWhatWasWritten) {
+    struct Case {
+        const char* name;
+        double value;
+    } cases[] = {{"x", 12.5},     {"y", -3},       {"pivotX", 4},  {"pivotY", 5},
+                 {"scaleX", 1.5}, {"scaleY", 0.5}, {"scale", 2},   {"rotation", 30},
+                 {"alpha", 0.25}, {"width", 200},  {"height", 20}, {"visible", 0},
+                 {"touchable", 0}};
+    auto parent = std::make_shared<Sprite>();  // width and height are in the parent's space
+    for (const Case& c : cases) {
+        auto q = parent->addChild(std::make_shared<Quad>(100, 50));
+        double v = -1;
+        ASSERT_TRUE(q->setProperty(c.name, c.value)) << c.name;
+        ASSERT_TRUE(q->getProperty(c.name, v)) << c.name;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.name;
+    }
+    auto q = std::make_shared<Quad>(100, 50);
+    ASSERT_TRUE(q->setProperty("scale", 3));
+    EXPECT_DOUBLE_EQ(q->scaleX(), 3);
+    EXPECT_DOUBLE_EQ(q->scaleY(), 3);
+    double untouched = 7;
+    EXPECT_FALSE(q->getProperty("nonsense", untouched));
+    EXPECT_EQ(untouched, 7);
+}
+
 TEST(DisplayTree, WritingWidthScalesAndKeepsMirroring) {
     auto q = std::make_shared<Quad>(100, 50);
     q->setWidth(50);

@@ -89,6 +89,23 @@ TEST(EmitterConfig, ReadsFieldsAndBlending) {
     EXPECT_EQ(c->blendMode(), gpu::BlendMode::Normal);
 }
 
+// Whole-number fields far out of range (or not numbers) are kept in range, never converted
+// out of range.
+TEST(EmitterConfig, AbsurdWholeNumbersAreKeptInRange) {
+    auto c = particles::EmitterConfig::fromPex(R"(<particleEmitterConfig>
+        <maxParticles value="1e20"/><emitterType value="1e30"/>
+        <blendFuncSource value="-1e300"/><blendFuncDestination value="nan"/></particleEmitterConfig>)");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->maxParticles, 100000);
+    EXPECT_EQ(c->type, particles::EmitterType::Gravity);
+    EXPECT_EQ(c->blendSource, -1);
+    EXPECT_EQ(c->blendDestination, 771);
+    auto none = particles::EmitterConfig::fromPex(
+        R"(<particleEmitterConfig><maxParticles value="-1e20"/></particleEmitterConfig>)");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->maxParticles, 0);
+}
+
 TEST_F(ParticlesTest, TimedEmissionEndsWithCompleteOnceTheLastParticleDies) {
     int completes = 0;
     system->addEventListener("complete", [&](core::Event&) { ++completes; });
@@ -152,6 +169,25 @@ TEST_F(ParticlesTest, DisposeStopsEverything) {
     gpu_test::runFrames(5);
     EXPECT_EQ(system->numParticles(), 0);
     EXPECT_TRUE(system->isDisposed());
+}
+
+// A description whose particles live next to no time asks for countless particles a frame:
+// the system fills up to its cap and drops the rest of what falls due, frame after frame.
+TEST(ParticleSystemLimits, ATinyLifespanFillsTheCapWithoutEndlessSpawning) {
+    std::string pex = kPex;
+    pex.replace(pex.find("0.5\"/>"), 3, "1e-300");
+    auto cfg = particles::EmitterConfig::fromPex(pex, "tiny.pex");
+    ASSERT_TRUE(cfg.has_value());
+    ASSERT_EQ(cfg->lifespan, 1e-300);
+    cfg->lifespanVariance = 0;
+    particles::ParticleSystem system(*cfg, gpu::Texture::fromImage(core::Image(4, 4)));
+    system.start();
+    for (int frame = 0; frame < 3; ++frame) {
+        system.advanceTime(1.0 / 60);
+        // Last frame's particles are gone; this frame's are no more than the cap.
+        EXPECT_LE(system.numParticles(), 20);
+        EXPECT_TRUE(system.isEmitting());
+    }
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ BitmapFont makeBitmapFont(const nlohmann::json& p, const std::string& pageFile, 
     style.shadow = colourOr(p, "shadowColour", "#28104080");
     style.shadowOffset = p.value("shadowOffset", 5.0);
     const std::string face = p.value("face", std::string("Vardel2FONT"));
+    // The size the description claims, which texts scale against: the screens ask for sizes
+    // such as 80 in a row 64 units high, so it can be larger than the size drawn.
+    const double declaredSize = p.value("declaredSize", style.size);
 
     std::vector<unsigned> codes;
     for (unsigned c = 32; c < 127; ++c) codes.push_back(c);
@@ -93,7 +96,7 @@ BitmapFont makeBitmapFont(const nlohmann::json& p, const std::string& pageFile, 
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<font>\n";
-    out << "  <info face=\"" << xmlEscape(face) << "\" size=\"" << std::lround(style.size)
+    out << "  <info face=\"" << xmlEscape(face) << "\" size=\"" << std::lround(declaredSize)
         << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" "
            "aa=\"1\" padding=\"0,0,0,0\" spacing=\"2,2\" outline=\""
         << std::lround(style.outlineWidth) << "\"/>\n";

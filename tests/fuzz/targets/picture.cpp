@@ -1,0 +1,11 @@
+// Pictures of the asset loader (PNG or JPEG by signature): assets::decodePicture.
+#include "platform/assets/picture_codec.h"
+#include "tests/fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    auto image = assets::decodePicture({data, size}, &error);
+    if (image && image->rgba.size() != static_cast<std::size_t>(image->width) * image->height * 4)
+        __builtin_trap();
+    return 0;
+}
