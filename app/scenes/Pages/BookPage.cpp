@@ -224,8 +224,11 @@ void BookPage::CuePointTimer() {
         colours.push_back(box->color() == kBlue ? pages::WordColour::Blue
                                                 : pages::WordColour::Black);
     const bool done = pages::stepHighlight(CueVector, CueTimer, colours);
-    for (std::size_t i = 0; i < WordBoxes.size(); ++i)
-        WordBoxes[i]->setColor(colours[i] == pages::WordColour::Blue ? kBlue : kBlack);
+    // Only the words that change are drawn again.
+    for (std::size_t i = 0; i < WordBoxes.size(); ++i) {
+        const std::uint32_t colour = colours[i] == pages::WordColour::Blue ? kBlue : kBlack;
+        if (WordBoxes[i]->color() != colour) WordBoxes[i]->setColor(colour);
+    }
     if (done) {
         core::Log::debug("Stop Sound");
         narration_.stop();
@@ -265,7 +268,8 @@ void BookPage::FadeText(const gpu::TextFieldPtr& box) {
 }
 
 void BookPage::setAllBlack() {
-    for (auto& box : WordBoxes) box->setColor(kBlack);
+    for (auto& box : WordBoxes)
+        if (box->color() != kBlack) box->setColor(kBlack);
 }
 
 void BookPage::Stop() {

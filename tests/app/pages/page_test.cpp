@@ -64,6 +64,7 @@ TEST_F(Page, WordsFillAtMostFiveCentredLinesOfTheReaderBar) {
         if (line->numChildren() == 0) continue;
         SCOPED_TRACE("line " + std::to_string(k + 1));
         EXPECT_DOUBLE_EQ(line->y(), 30.0 * k);
+        ASSERT_GT(line->children().front()->width(), 10);
         double expectedX = 5;
         for (const auto& child : line->children()) {
             EXPECT_DOUBLE_EQ(child->x(), expectedX);
@@ -76,6 +77,7 @@ TEST_F(Page, WordsFillAtMostFiveCentredLinesOfTheReaderBar) {
     }
     for (const auto& box : boxes) {
         EXPECT_EQ(box->fontName(), "Corbel");
+        EXPECT_GT(box->width(), 10);  // sized to its text
         EXPECT_DOUBLE_EQ(box->fontSize(), 24);
         EXPECT_EQ(box->color(), kBlack);
     }

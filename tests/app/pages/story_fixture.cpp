@@ -2,10 +2,12 @@
 
 #include "Root.h"
 #include "Vardel2.h"
+#include "builtin/builtin.h"
 #include "platform/assets/load_pump.h"
 #include "platform/core/clock.h"
 #include "platform/host/runtime.h"
 #include "platform/store/store.h"
+#include "platform/text/text.h"
 #include "platform/tween/tweener.h"
 
 namespace storytest {
@@ -15,6 +17,9 @@ StoryFixture::StoryFixture() : harness_(testsupport::HarnessOptions{
     auto& runtime = host::Runtime::instance();
     Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
     Vardel2::savedVariablesObject = store::Store::open("Vardel2SavedData");
+    // The words are drawn in the built-in "Corbel", which the main class registers.
+    for (const builtin::Font& font : builtin::fonts())
+        text::Fonts::registerBytes(font.bytes, std::string(font.family));
     layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
     layer_->start();
     harness_.frames(1);
