@@ -34,21 +34,28 @@ std::optional<Address> resolveAddress(std::string_view address) {
     return a;
 }
 
-std::string nameOfAddress(std::string_view address) {
+namespace {
+
+// The address's file name: its last path segment, without an HTTP query or fragment.
+std::string_view fileNameOfAddress(std::string_view address) {
     std::string_view s = address;
     if (net::isHttpUrl(s)) s = s.substr(0, s.find_first_of("?#"));
     std::size_t slash = s.find_last_of('/');
     if (slash != std::string_view::npos) s = s.substr(slash + 1);
+    return s;
+}
+
+}  // namespace
+
+std::string nameOfAddress(std::string_view address) {
+    std::string_view s = fileNameOfAddress(address);
     std::size_t dot = s.find_last_of('.');
     if (dot != std::string_view::npos && dot > 0) s = s.substr(0, dot);
     return std::string(s);
 }
 
 std::string extensionOfAddress(std::string_view address) {
-    std::string_view s = address;
-    if (net::isHttpUrl(s)) s = s.substr(0, s.find_first_of("?#"));
-    std::size_t slash = s.find_last_of('/');
-    if (slash != std::string_view::npos) s = s.substr(slash + 1);
+    std::string_view s = fileNameOfAddress(address);
     std::size_t dot = s.find_last_of('.');
     if (dot == std::string_view::npos || dot == 0) return "";
     std::string ext(s.substr(dot));

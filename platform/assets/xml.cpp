@@ -2,52 +2,20 @@
 
 #include <vector>
 
+#include "platform/core/xml_escape.h"
+
 namespace assets {
 namespace {
 
+// The canonical form escapes only what would change the reading: in text &, < and >; in
+// attribute values &, < and the quote, and the whitespace characters attribute-value
+// normalisation would otherwise turn into spaces.
 void escapeText(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    core::appendXmlEscaped(out, text, "&<>");
 }
 
 void escapeAttribute(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\n':
-                out += "&#xA;";
-                break;
-            case '\r':
-                out += "&#xD;";
-                break;
-            case '\t':
-                out += "&#x9;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    core::appendXmlEscaped(out, text, "&<\"\n\r\t");
 }
 
 bool isText(const pugi::xml_node& n) {

@@ -21,6 +21,9 @@ SDL_BlendMode toSdlBlend(BlendMode mode) {
 }
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(4096);
     indices_.reserve(6144);
 }
@@ -90,6 +93,10 @@ namespace {
 // ones, which is exact because every quad here is an affine image of a rectangle.
 constexpr double kSafeAreaTimesTexels = 1 << 27;
 
+// Upright pictures at least this large (in output pixels) are copied rather than filled as
+// triangles on the software renderer.
+constexpr float kCopyAreaAtLeast = 128 * 128;
+
 QuadVertex lerp(const QuadVertex& a, const QuadVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     auto mixByte = [t](std::uint8_t p, std::uint8_t q) {
@@ -114,8 +121,53 @@ int gridSizeFor(const QuadVertex c[4], int textureWidth, int textureHeight) {
 
 }  // namespace
 
+bool Painter::copyUpright(const std::shared_ptr<TextureSource>& source, const QuadVertex c[4],
+                          BlendMode blend) {
+    auto sameColour = [](const QuadVertex& a, const QuadVertex& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+                   c[0].v == c[1].v && c[2].v == c[3].v && c[0].u == c[2].u && c[1].u == c[3].u;
+    if (!upright || !sameColour(c[0], c[1]) || !sameColour(c[0], c[2]) || !sameColour(c[0], c[3])) {
+        return false;
+    }
+    // Only whole source pixels can be named by a copy's source rectangle.
+    float u0 = std::min(c[0].u, c[1].u), v0 = std::min(c[0].v, c[2].v);
+    float du = std::abs(c[1].u - c[0].u), dv = std::abs(c[2].v - c[0].v);
+    // Small pictures stay batched: per call, a copy costs more than it saves.
+    if (std::abs(c[1].x - c[0].x) * std::abs(c[2].y - c[0].y) < kCopyAreaAtLeast) return false;
+    if (u0 != std::floor(u0) || v0 != std::floor(v0) || du != std::floor(du) ||
+        dv != std::floor(dv) || du == 0 || dv == 0) {
+        return false;
+    }
+    SDL_Texture* texture = textureFor(source);
+    if (texture == nullptr) return true;  // logged by textureFor: drawn as nothing
+
+    flush();
+    batchSource_ = nullptr;
+    batchTexture_ = nullptr;
+    int flip = SDL_FLIP_NONE;
+    if ((c[1].x < c[0].x) != (c[1].u < c[0].u)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[2].y < c[0].y) != (c[2].v < c[0].v)) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect from{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(du),
+                  static_cast<int>(dv)};
+    SDL_FRect to{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::abs(c[1].x - c[0].x),
+                 std::abs(c[2].y - c[0].y)};
+    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    SDL_SetTextureColorMod(texture, c[0].r, c[0].g, c[0].b);
+    SDL_SetTextureAlphaMod(texture, c[0].a);
+    SDL_RenderCopyExF(renderer_, texture, &from, &to, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    // Triangles modulate by their vertex colours only.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ++drawCalls_;
+    return true;
+}
+
 void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
                        BlendMode blend) {
+    if (source && software_ && copyUpright(source, corners, blend)) return;
     if (source) {
         int n = gridSizeFor(corners, source->width(), source->height());
         if (n > 1) {

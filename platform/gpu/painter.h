@@ -45,8 +45,12 @@ class Painter {
     void resetDrawCalls() { drawCalls_ = 0; }
 
   private:
-    void drawQuadUnsplit(const std::shared_ptr<TextureSource>& source,
-                         const QuadVertex corners[4], BlendMode blend);
+    // The software renderer fills triangles about ten times slower than it copies a
+    // rectangle, so a large, upright, evenly coloured picture is copied there instead.
+    bool copyUpright(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
+                     BlendMode blend);
+    void drawQuadUnsplit(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
+                         BlendMode blend);
 
     struct Upload {
         std::weak_ptr<TextureSource> source;
@@ -57,6 +61,7 @@ class Painter {
     SDL_Texture* textureFor(const std::shared_ptr<TextureSource>& source);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::unordered_map<std::uint64_t, Upload> uploads_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/xml_escape.h"
 #include "platform/text/engine.h"
 #include "platform/text/text.h"
 
@@ -20,32 +21,6 @@ std::string lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
     return out;
 }
 
@@ -122,9 +97,9 @@ struct Engine {
         std::string xml =
             "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
             "<match target=\"pattern\"><test name=\"family\" qual=\"any\"><string>" +
-            xmlEscape(name) +
+            core::xmlEscape(name) +
             "</string></test><edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>" +
-            xmlEscape(target) + "</string></edit></match></fontconfig>";
+            core::xmlEscape(target) + "</string></edit></match></fontconfig>";
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
                                             FcTrue)) {
             return false;

@@ -159,11 +159,12 @@ std::function<void()> countDown(const std::shared_ptr<int>& remaining, std::func
     };
 }
 
-}  // namespace
-
-std::vector<TweenHandle> Tweener::staggerTo(const std::vector<Target>& targets, double duration,
-                                            const Properties& endValues, double stagger,
-                                            Options options, std::function<void()> onCompleteAll) {
+// One tween per target, started by `start`, each `stagger` seconds after the one before;
+// every tween keeps its own completion and the last to complete also runs `onCompleteAll`.
+template <class Start>
+std::vector<TweenHandle> staggered(const std::vector<Tweener::Target>& targets, double stagger,
+                                   const Options& options, std::function<void()> onCompleteAll,
+                                   Start start) {
     std::vector<TweenHandle> handles;
     auto remaining = std::make_shared<int>(static_cast<int>(targets.size()));
     auto all = std::make_shared<std::function<void()>>(std::move(onCompleteAll));
@@ -171,25 +172,30 @@ std::vector<TweenHandle> Tweener::staggerTo(const std::vector<Target>& targets, 
         Options o = options;
         o.delay = options.delay + stagger * static_cast<double>(i);
         o.onComplete = countDown(remaining, options.onComplete, all);
-        handles.push_back(to(targets[i], duration, endValues, std::move(o)));
+        handles.push_back(start(targets[i], std::move(o)));
     }
     return handles;
+}
+
+}  // namespace
+
+std::vector<TweenHandle> Tweener::staggerTo(const std::vector<Target>& targets, double duration,
+                                            const Properties& endValues, double stagger,
+                                            Options options, std::function<void()> onCompleteAll) {
+    return staggered(targets, stagger, options, std::move(onCompleteAll),
+                     [&](const Target& target, Options o) {
+                         return to(target, duration, endValues, std::move(o));
+                     });
 }
 
 std::vector<TweenHandle> Tweener::staggerFrom(const std::vector<Target>& targets, double duration,
                                               const Properties& startValues, double stagger,
                                               Options options,
                                               std::function<void()> onCompleteAll) {
-    std::vector<TweenHandle> handles;
-    auto remaining = std::make_shared<int>(static_cast<int>(targets.size()));
-    auto all = std::make_shared<std::function<void()>>(std::move(onCompleteAll));
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        Options o = options;
-        o.delay = options.delay + stagger * static_cast<double>(i);
-        o.onComplete = countDown(remaining, options.onComplete, all);
-        handles.push_back(from(targets[i], duration, startValues, std::move(o)));
-    }
-    return handles;
+    return staggered(targets, stagger, options, std::move(onCompleteAll),
+                     [&](const Target& target, Options o) {
+                         return from(target, duration, startValues, std::move(o));
+                     });
 }
 
 TweenHandle Tweener::delayedCall(double seconds, std::function<void()> fn, CallKey key) {

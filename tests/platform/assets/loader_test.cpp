@@ -6,12 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/fetch.h"
 #include "tests/platform/assets/asset_fixture.h"
 #include "tests/platform/net/loopback_server.h"
 
 namespace {
 
 using testsupport::AssetFolders;
+
+TEST(AddressNames, NameAndExtensionComeFromTheFileNameAlone) {
+    struct Case {
+        const char* address;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"art/menu/Button.PNG", "Button", ".png"},
+        {"app-storage:/pages/page1.png", "page1", ".png"},
+        {"http://example.com/a.b/sound.mp3?v=2#top", "sound", ".mp3"},
+        {"http://example.com/list?file=x.json", "list", ""},
+        {"folder.d/README", "README", ""},
+        {"art/.hidden", ".hidden", ""},
+        {"local/odd?name.txt", "odd?name", ".txt"},  // only HTTP addresses have queries
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(assets::nameOfAddress(c.address), c.name) << c.address;
+        EXPECT_EQ(assets::extensionOfAddress(c.address), c.extension) << c.address;
+    }
+}
 
 class LoaderTest : public ::testing::Test, public AssetFolders {
   protected:

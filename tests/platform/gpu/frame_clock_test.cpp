@@ -4,7 +4,7 @@
 
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/movie_clip.h"
-#include "tests/platform/gpu/software_output.h"
+#include "tests/platform/gpu/layer_fixture.h"
 
 namespace {
 
@@ -14,19 +14,9 @@ std::vector<std::shared_ptr<gpu::Texture>> frames(int n) {
     return out;
 }
 
-class FrameClockTest : public ::testing::Test {
+class FrameClockTest : public gpu_test::LayerFixture {
   protected:
-    void SetUp() override {
-        gpu_test::resetFrameWorld();
-        layer = std::make_unique<gpu::DisplayLayer>();
-        layer->start();
-    }
-    void TearDown() override {
-        layer.reset();
-        gpu_test::resetFrameWorld();
-    }
-    gpu_test::SoftwareOutput output{64, 36};
-    std::unique_ptr<gpu::DisplayLayer> layer;
+    FrameClockTest() : LayerFixture(64, 36) {}
 };
 
 TEST_F(FrameClockTest, DelayedCallsRunOnTheVirtualClockAndStopWithRendering) {

@@ -106,6 +106,27 @@ TEST_F(RenderTest, PicturesCoveringTheWholeStageDrawEveryPart) {
     }
 }
 
+TEST_F(RenderTest, LargeUprightPicturesMirrorAndTintLikeSmallOnes) {
+    // Large upright pictures take a faster path on the software renderer; it must draw
+    // mirrored, tinted and translucent pictures exactly as the triangle path does.
+    auto img = layer->stage()->addChild(std::make_shared<gpu::Image>(
+        gpu::Texture::fromImage(halves(400, 200, 0xFFFFFF, 0x0000FF))));
+    img->setPosition(500, 100);
+    img->setScaleX(-1);  // drawn from x 100 to 500, the blue half first
+    img->setColor(0xFF0000);
+    gpu_test::runFrames(1);
+    EXPECT_EQ(output->pixel(150, 150), 0x000000u);  // blue tinted red: nothing left
+    EXPECT_EQ(output->pixel(450, 150), 0xFF0000u);  // white tinted red
+    EXPECT_EQ(output->pixel(600, 150), 0x000000u);
+
+    img->setColor(0xFFFFFF);
+    img->setAlpha(0.5);
+    gpu_test::runFrames(1);
+    EXPECT_NEAR(static_cast<int>(output->pixel(150, 150) & 0xFF), 128, 2);
+    EXPECT_EQ(output->pixel(150, 150) & 0xFFFF00, 0u);
+    EXPECT_NEAR(static_cast<int>(output->pixel(450, 150) >> 16 & 0xFF), 128, 2);
+}
+
 TEST_F(RenderTest, AlphaAndTintModulateTheColour) {
     auto a = quad(20, 20, 0xFFFFFF);
     a->setAlpha(0.5);

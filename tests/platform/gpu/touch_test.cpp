@@ -6,7 +6,7 @@
 #include "platform/gpu/button.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
-#include "tests/platform/gpu/software_output.h"
+#include "tests/platform/gpu/layer_fixture.h"
 
 namespace {
 
@@ -14,20 +14,10 @@ using core::TouchPhase;
 using gpu::Quad;
 using gpu::Sprite;
 
-class LayerTest : public ::testing::Test {
+class LayerTest : public gpu_test::LayerFixture {
   protected:
-    void SetUp() override {
-        gpu_test::resetFrameWorld();
-        layer = std::make_unique<gpu::DisplayLayer>();
-        layer->start();
-    }
-    void TearDown() override {
-        layer.reset();
-        gpu_test::resetFrameWorld();
-    }
     // The output is exactly the stage, so device pixels are stage units.
-    gpu_test::SoftwareOutput output{1366, 768};
-    std::unique_ptr<gpu::DisplayLayer> layer;
+    LayerTest() : LayerFixture(1366, 768) {}
 };
 
 // Two overlapping quads in a holder: "low" at 0..100, "high" at 50..150 (on top).

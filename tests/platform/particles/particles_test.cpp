@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/particles/particle_system.h"
-#include "tests/platform/gpu/software_output.h"
+#include "tests/platform/gpu/layer_fixture.h"
 
 namespace {
 
@@ -28,13 +28,12 @@ const char* kPex = R"(<particleEmitterConfig>
   <duration value="-1"/>
 </particleEmitterConfig>)";
 
-class ParticlesTest : public ::testing::Test {
+class ParticlesTest : public gpu_test::LayerFixture {
   protected:
+    ParticlesTest() : LayerFixture(1366, 768) {}
     void SetUp() override {
-        gpu_test::resetFrameWorld();
         core::Random::instance().seed(7);
-        layer = std::make_unique<gpu::DisplayLayer>();
-        layer->start();
+        LayerFixture::SetUp();
         auto cfg = particles::EmitterConfig::fromPex(kPex, "test.pex");
         ASSERT_TRUE(cfg.has_value());
         core::Image px(8, 8);
@@ -46,11 +45,8 @@ class ParticlesTest : public ::testing::Test {
     }
     void TearDown() override {
         system.reset();
-        layer.reset();
-        gpu_test::resetFrameWorld();
+        LayerFixture::TearDown();
     }
-    gpu_test::SoftwareOutput output{1366, 768};
-    std::unique_ptr<gpu::DisplayLayer> layer;
     std::shared_ptr<particles::ParticleSystem> system;
 };
 

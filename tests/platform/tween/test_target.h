@@ -1,4 +1,7 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string_view>
 
 #include "platform/core/frame_loop.h"
@@ -54,5 +57,13 @@ inline void resetEngine() {
     t.killAll();
     t.resumeAll();
 }
+
+// A test around an empty, running engine, with one target to animate.
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetEngine(); }
+    void TearDown() override { resetEngine(); }
+    std::shared_ptr<Target> target = std::make_shared<Target>();
+};
 
 }  // namespace tween_test

@@ -9,14 +9,8 @@
 namespace {
 
 using tween_test::runFrames;
-using tween_test::Target;
 
-class TimelineTest : public ::testing::Test {
-  protected:
-    void SetUp() override { tween_test::resetEngine(); }
-    void TearDown() override { tween_test::resetEngine(); }
-    std::shared_ptr<Target> target = std::make_shared<Target>();
-};
+using TimelineTest = tween_test::EngineTest;
 
 TEST_F(TimelineTest, PartsRunInSequenceEachFromWhereTheLastLeftOff) {
     bool done = false;

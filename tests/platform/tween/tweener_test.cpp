@@ -16,13 +16,9 @@ using tween::Tweener;
 using tween_test::runFrames;
 using tween_test::Target;
 
-class TweenerTest : public ::testing::Test {
+class TweenerTest : public tween_test::EngineTest {
   protected:
-    void SetUp() override { tween_test::resetEngine(); }
-    void TearDown() override { tween_test::resetEngine(); }
-
     Tweener& tweener = Tweener::instance();
-    std::shared_ptr<Target> target = std::make_shared<Target>();
 };
 
 TEST_F(TweenerTest, ToReachesItsEndExactlyOnTheLastFrameAndCompletesOnce) {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/xml_escape.h"
+
 namespace assetgen {
 
 // A stable 64-bit hash (FNV-1a): seeds per-asset randomness so every run draws the same.
@@ -43,7 +45,7 @@ inline bool writeFileAtomically(const std::string& path, const std::string& text
     return writeFileAtomically(path, text.data(), text.size());
 }
 
-// Escapes &, <, >, " and ' for an XML attribute value.
-std::string xmlEscape(std::string_view text);
+// Escapes &, <, >, " and ' for XML text and attribute values.
+using core::xmlEscape;
 
 }  // namespace assetgen
