@@ -2,10 +2,13 @@
 // resident memory after each turn (its peak and its growth over the book) and the wall time
 // from a tap on the forward arrow until the next page's files are in and its slide starts.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "Root.h"
@@ -23,6 +26,13 @@ double residentMegabytes() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Bytes the program holds from malloc (small blocks in use plus mmapped large blocks):
+// resident memory also counts freed memory glibc keeps in its arenas, this does not.
+double liveHeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
 }
 
 void BM_ReadTheWholeBook(benchmark::State& state) {
@@ -52,6 +62,8 @@ void BM_ReadTheWholeBook(benchmark::State& state) {
             return;
         }
         double peak = residentMegabytes(), afterFirstTurns = 0, slowest = 0, total = 0;
+        double heapPeak = liveHeapMegabytes(), heapAfterFirstTurns = 0;
+        const bool trace = std::getenv("PAGES_BENCH_TRACE") != nullptr;
         for (int page = 1; page < PageManager::MAX_PAGE; ++page) {
             runUntil([&] { return book->forwardArrow()->touchable(); });
             gpu::Rect r = book->forwardArrow()->getBounds(nullptr);
@@ -59,17 +71,26 @@ void BM_ReadTheWholeBook(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             harness.tap(r.x + r.width / 2, r.y + r.height / 2);
             runUntil([&] { return transitions > before; });
-            const double ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             slowest = std::max(slowest, ms);
             total += ms;
+            if (std::getenv("PAGES_BENCH_TRIM")) malloc_trim(0);
             const double rss = residentMegabytes();
             peak = std::max(peak, rss);
-            if (page == 5) afterFirstTurns = rss;
+            const double heap = liveHeapMegabytes();
+            heapPeak = std::max(heapPeak, heap);
+            if (page == 5) {
+                afterFirstTurns = rss;
+                heapAfterFirstTurns = heap;
+            }
+            if (trace) std::fprintf(stderr, "turn %d rss %.1f heap %.1f\n", page, rss, heap);
         }
         state.counters["peak_rss_MB"] = peak;
         state.counters["rss_growth_MB_after_turn_5"] = residentMegabytes() - afterFirstTurns;
+        state.counters["peak_heap_MB"] = heapPeak;
+        state.counters["heap_growth_MB_after_turn_5"] = liveHeapMegabytes() - heapAfterFirstTurns;
         state.counters["turn_load_ms_max"] = slowest;
         state.counters["turn_load_ms_mean"] = total / (PageManager::MAX_PAGE - 1);
         book->broadcastEventWith(Root::DISPOSE);

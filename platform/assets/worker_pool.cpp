@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/assets/heap_tuning.h"
 #include "platform/core/log.h"
 
 namespace assets {
@@ -14,6 +15,7 @@ WorkerPool& WorkerPool::instance() {
 
 WorkerPool::WorkerPool(unsigned threads) {
     core::Log::deliverDeferred();  // the log learns which thread is the event thread first
+    returnLargeBlocksToSystem();   // what the workers decode is freed on the event thread
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { run(); });
 }
 
