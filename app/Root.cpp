@@ -224,39 +224,33 @@ void Root::showStaticScene(const SceneClass& screen, bool transition) {
     core::Log::debug("ShowScene");
     if (transition) transitionScene();
     disposeActiveScene();
-    pending_ = true;
-    std::weak_ptr<Root> weak = self();
-    SceneClass next = screen;
-    if (gpu::Juggler* clock = frameClock()) {
-        frameCalls_.push_back(clock->delayedCall(0.2, [weak, next] {
-            auto root = weak.lock();
-            if (!root) return;
-            root->pending_ = false;
-            root->activeScene_ = next.make(-1);
-            root->sceneContainer_->addChild(root->activeScene_);
-        }));
-    }
+    buildSceneSoon(screen, false);
 }
 
 void Root::showScene(const SceneClass& screen, bool transition) {
     if (!acceptRequest(screen)) return;
     core::Log::debug("ShowScene");
     if (transition) transitionScene();
+    buildSceneSoon(screen, true);
+}
+
+void Root::buildSceneSoon(const SceneClass& screen, bool slideIn) {
     pending_ = true;
+    gpu::Juggler* clock = frameClock();
+    if (clock == nullptr) return;
     std::weak_ptr<Root> weak = self();
-    SceneClass next = screen;
-    if (gpu::Juggler* clock = frameClock()) {
-        frameCalls_.push_back(clock->delayedCall(0.2, [weak, next] {
-            auto root = weak.lock();
-            if (!root) return;
-            root->pending_ = false;
-            root->activeScene_ = next.make(-1);
+    frameCalls_.push_back(clock->delayedCall(0.2, [weak, next = screen, slideIn] {
+        auto root = weak.lock();
+        if (!root) return;
+        root->pending_ = false;
+        root->activeScene_ = next.make(-1);
+        if (slideIn) {
             root->activeScene_->setTouchable(false);
             root->activeScene_->setX(Zentrova::STAGE_WIDTH);
-            root->sceneContainer_->addChild(root->activeScene_);
-            tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
-        }));
-    }
+        }
+        root->sceneContainer_->addChild(root->activeScene_);
+        if (slideIn) tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
+    }));
 }
 
 void Root::onLoadLobby(core::Event&) {
