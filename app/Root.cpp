@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "Zentrova.h"
 #include "common/DeviceInfo.h"
+#include "common/WholeNumber.h"
 #include "platform/core/log.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
@@ -23,13 +23,6 @@ std::vector<sound::SoundManager*> registry;
 gpu::Juggler* frameClock() {
     gpu::DisplayLayer* layer = gpu::DisplayLayer::current();
     return layer ? &layer->juggler() : nullptr;
-}
-
-// A number as the event's data converts it to an integer: the fraction cut, and anything
-// that is no finite number in the int range gives 0.
-int wholeNumber(double value) {
-    if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) return 0;
-    return static_cast<int>(value);
 }
 
 std::optional<double> numberIn(const std::any& value) {
