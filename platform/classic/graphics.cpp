@@ -122,22 +122,23 @@ void Graphics::curveTo(double cx, double cy, double x, double y) {
     grow(x, y, std::max(0.0, lineWidth_) / 2);
 }
 
-void Graphics::drawRect(double x, double y, double w, double h) {
-    Op op{Op::Rect};
-    op.v[0] = x, op.v[1] = y, op.v[2] = w, op.v[3] = h;
+void Graphics::addBoxShape(const Op& op, double x, double y, double w, double h) {
     ops_.push_back(op);
     double pad = std::max(0.0, lineWidth_) / 2;
     grow(x, y, pad);
     grow(x + w, y + h, pad);
 }
 
+void Graphics::drawRect(double x, double y, double w, double h) {
+    Op op{Op::Rect};
+    op.v[0] = x, op.v[1] = y, op.v[2] = w, op.v[3] = h;
+    addBoxShape(op, x, y, w, h);
+}
+
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     Op op{Op::RoundRect};
     op.v[0] = x, op.v[1] = y, op.v[2] = w, op.v[3] = h, op.v[4] = ew, op.v[5] = eh < 0 ? ew : eh;
-    ops_.push_back(op);
-    double pad = std::max(0.0, lineWidth_) / 2;
-    grow(x, y, pad);
-    grow(x + w, y + h, pad);
+    addBoxShape(op, x, y, w, h);
 }
 
 void Graphics::drawCircle(double x, double y, double r) {
@@ -147,10 +148,7 @@ void Graphics::drawCircle(double x, double y, double r) {
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     Op op{Op::Ellipse};
     op.v[0] = x, op.v[1] = y, op.v[2] = w, op.v[3] = h;
-    ops_.push_back(op);
-    double pad = std::max(0.0, lineWidth_) / 2;
-    grow(x, y, pad);
-    grow(x + w, y + h, pad);
+    addBoxShape(op, x, y, w, h);
 }
 
 Rect Graphics::bounds() const {

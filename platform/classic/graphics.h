@@ -57,6 +57,8 @@ class Graphics {
         int gradient = -1;
     };
     void grow(double x, double y, double pad = 0);
+    // Records a shape drawn in the box (x, y, w, h), which its stroke may overhang.
+    void addBoxShape(const Op& op, double x, double y, double w, double h);
     void replay(cairo_t* cr, const ColorTransform* ct, bool forHit, double hx, double hy,
                 bool* hit) const;
 

@@ -11,6 +11,8 @@
 #include "scenes/Pages/PageManager.h"
 #include "scenes/Pages/StoryWords.h"
 
+#include <set>
+
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
@@ -369,12 +371,24 @@ void BookPage::slide(bool forward) {
                  if (auto o = out.lock(); o && released && o->texture() == released)
                      o->setVisible(false);
              }});
+    releaseWordSounds();
     EmptyReaderBox();
     AddReaderBox();
     PositionWords();
     Resume();
     FadeInOutText(true);
     dispatchEventWith(TRANSITION_FINISHED, true);
+}
+
+void BookPage::releaseWordSounds() {
+    // The words of the page left, unless the new page has them too: every visit loads its
+    // page's words again anyway, and decoded sounds are large.
+    std::set<std::string> kept;
+    for (const std::string& word : pages::splitWords(pageText()))
+        if (auto name = pages::wordSoundName(word)) kept.insert(*name);
+    for (const std::string& word : words)
+        if (auto name = pages::wordSoundName(word); name && !kept.count(*name))
+            assets_->removeSound(*name);
 }
 
 void BookPage::FocusLost() {

@@ -78,6 +78,7 @@ class BookPage : public gpu::Sprite {
     std::string pageText() const;
     std::string cueText() const;
     void setAllBlack();
+    void releaseWordSounds();
 
     gpu::ImagePtr readerBar_;
     gpu::SpritePtr readerBox_, holder_;

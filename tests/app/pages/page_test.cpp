@@ -187,6 +187,10 @@ TEST_F(Page, TurningSlidesTheNewPictureInOverTheOld) {
     EXPECT_EQ(page().getChildIndex(outgoing.get()), 0);
     EXPECT_EQ(page().getChildIndex(incoming.get()), 1);
     EXPECT_DOUBLE_EQ(incoming->x(), outgoing->width());
+    // Every word of the new page has its sound; those only page 1 had are let go.
+    for (std::size_t i = 0; i < page().words.size(); ++i)
+        EXPECT_NE(soundOfWord(i), nullptr) << page().words[i];
+    EXPECT_EQ(page().assetSet()->getSound("MISTY"), nullptr);
     waitUntil(slide + 0.45);
     EXPECT_DOUBLE_EQ(incoming->x(), outgoing->width());
     waitUntil(slide + 1.2);
