@@ -20,19 +20,10 @@ void collectGarbageSoon() {
                                      [] { host::Runtime::instance().requestGarbageCollection(); });
 }
 
-// A sound of the global asset set; null when the set holds none of that name (or no
-// sounds at all).
-template <typename Set>
-std::shared_ptr<const sound::Sound> soundOf(const Set& set, const std::string& name) {
-    if constexpr (requires { set.getSound(name); })
-        return set.getSound(name);
-    else
-        return nullptr;
-}
-
+// A sound of the global asset set; null before the set exists or when it has no such sound.
 std::shared_ptr<const sound::Sound> globalSound(const std::string& name) {
     const auto& global = Root::assets();
-    return global ? soundOf(*global, name) : nullptr;
+    return global ? global->getSound(name) : nullptr;
 }
 
 // The switch starts on again when the whole program is started again in this process.
