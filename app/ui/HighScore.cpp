@@ -79,15 +79,7 @@ void HighScore::onAssetsLoaded() {
 
     if (skipScoring) {
         readTable();
-        panelBG_ = addCentred("HighScore_BG");
-        homeButton_ = makeButton("Home_BTN", "Home_BTN_Push");
-        homeButton_->setPosition(layout::kHomeX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
-        onTriggered(homeButton_, &HighScore::onHome);
-        sceneRoot->addChild(homeButton_);
-        Phase = 2;
-        createTableTexts();
-        saveTable();
-        fillTableTexts();
+        showTable("Home_BTN_Push");
     } else {
         buildScoring();
     }
