@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Vardel2.h"
-#include "Zentrova.h"
+#include "boot.h"
 #include "platform/core/input.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/display_layer.h"
@@ -77,8 +77,7 @@ class BoardTest : public testing::Test {
         // After configure(), which resets the output size.
         output = std::make_unique<gpu_test::SoftwareOutput>(683, 384);
         tween::Tweener::instance().killAll();
-        Zentrova::lastNameEntered.clear();
-        Zentrova::soundVolume = 1;
+        app::resetSettings();
         Vardel2::savedVariablesObject = store::Store::open("Vardel2SavedData");
         layer = std::make_unique<gpu::DisplayLayer>();
         layer->start();
