@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 #include "Zentrova.h"
 #include "common/DeviceInfo.h"
+#include "common/WholeNumber.h"
 #include "platform/core/log.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
@@ -23,13 +23,6 @@ std::vector<sound::SoundManager*> registry;
 gpu::Juggler* frameClock() {
     gpu::DisplayLayer* layer = gpu::DisplayLayer::current();
     return layer ? &layer->juggler() : nullptr;
-}
-
-// A number as the event's data converts it to an integer: the fraction cut, and anything
-// that is no finite number in the int range gives 0.
-int wholeNumber(double value) {
-    if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) return 0;
-    return static_cast<int>(value);
 }
 
 std::optional<double> numberIn(const std::any& value) {
@@ -224,39 +217,33 @@ void Root::showStaticScene(const SceneClass& screen, bool transition) {
     core::Log::debug("ShowScene");
     if (transition) transitionScene();
     disposeActiveScene();
-    pending_ = true;
-    std::weak_ptr<Root> weak = self();
-    SceneClass next = screen;
-    if (gpu::Juggler* clock = frameClock()) {
-        frameCalls_.push_back(clock->delayedCall(0.2, [weak, next] {
-            auto root = weak.lock();
-            if (!root) return;
-            root->pending_ = false;
-            root->activeScene_ = next.make(-1);
-            root->sceneContainer_->addChild(root->activeScene_);
-        }));
-    }
+    buildSceneSoon(screen, false);
 }
 
 void Root::showScene(const SceneClass& screen, bool transition) {
     if (!acceptRequest(screen)) return;
     core::Log::debug("ShowScene");
     if (transition) transitionScene();
+    buildSceneSoon(screen, true);
+}
+
+void Root::buildSceneSoon(const SceneClass& screen, bool slideIn) {
     pending_ = true;
+    gpu::Juggler* clock = frameClock();
+    if (clock == nullptr) return;
     std::weak_ptr<Root> weak = self();
-    SceneClass next = screen;
-    if (gpu::Juggler* clock = frameClock()) {
-        frameCalls_.push_back(clock->delayedCall(0.2, [weak, next] {
-            auto root = weak.lock();
-            if (!root) return;
-            root->pending_ = false;
-            root->activeScene_ = next.make(-1);
+    frameCalls_.push_back(clock->delayedCall(0.2, [weak, next = screen, slideIn] {
+        auto root = weak.lock();
+        if (!root) return;
+        root->pending_ = false;
+        root->activeScene_ = next.make(-1);
+        if (slideIn) {
             root->activeScene_->setTouchable(false);
             root->activeScene_->setX(Zentrova::STAGE_WIDTH);
-            root->sceneContainer_->addChild(root->activeScene_);
-            tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
-        }));
-    }
+        }
+        root->sceneContainer_->addChild(root->activeScene_);
+        if (slideIn) tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
+    }));
 }
 
 void Root::onLoadLobby(core::Event&) {

@@ -77,6 +77,9 @@ class Root : public gpu::Sprite {
     void onSceneLoaded(core::Event& event);
     bool acceptRequest(const SceneClass& screen);
     void disposeActiveScene();
+    // Marks a request under way and builds the scene 0.2 s later on the frame clock; a
+    // sliding scene starts off the stage's right edge, untouchable, and slides in over 1 s.
+    void buildSceneSoon(const SceneClass& screen, bool slideIn);
     std::shared_ptr<Root> self();
 
     gpu::ImagePtr startupPicture_;

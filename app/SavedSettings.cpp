@@ -3,6 +3,7 @@
 
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "common/WholeNumber.h"
 #include "platform/store/store.h"
 
 namespace {
@@ -22,13 +23,6 @@ void applyVolume(store::Store& saved, const char* key, double& member, double in
     }
 }
 
-// A stored number put into a whole-number setting: the fraction cut toward zero; values
-// outside the range of an int (and NaN) give 0 rather than undefined behaviour.
-int toWholeNumber(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return 0;
-    return static_cast<int>(value);
-}
-
 }  // namespace
 
 void Vardel2::setSharedData(store::Store& saved) {
@@ -44,8 +38,8 @@ void Vardel2::setSharedData(store::Store& saved) {
     }
 
     std::optional<double> page = saved.number("lastPageRead");
-    if (page && toWholeNumber(*page) != 0) {
-        Zentrova::lastPageRead = toWholeNumber(*page);
+    if (page && wholeNumber(*page) != 0) {
+        Zentrova::lastPageRead = wholeNumber(*page);
     } else {
         saved.setWhole("lastPageRead", 0);
     }

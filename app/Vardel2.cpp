@@ -58,10 +58,10 @@ Vardel2::Vardel2() {
     host::Runtime& runtime = host::Runtime::instance();
     DeviceInfo::Init();
 
-    // 1. Push notifications: nothing depends on the outcome.
+    // Push notifications: nothing depends on the outcome.
     runtime.registerForPushNotifications();
 
-    // 2-4. Visible edges, then the viewport.
+    // Visible edges, then the viewport.
     const int screenWidth = runtime.screenWidth();
     const int screenHeight = runtime.screenHeight();
     Zentrova::setVisibleEdges(screenWidth, screenHeight);
@@ -71,31 +71,31 @@ Vardel2::Vardel2() {
     const core::Viewport viewport =
         Zentrova::viewportRectangle(Zentrova::VIEWPORT_WIDTH, Zentrova::VIEWPORT_HEIGHT);
 
-    // 6. Mipmaps on very low screens.
+    // Mipmaps on very low screens.
     if (Zentrova::wantsMipmaps(screenHeight)) Zentrova::mipmapsEnabled = true;
 
-    // 7. The global folders, queued but not loaded yet.
+    // The global folders, queued but not loaded yet.
     assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
         assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));
 
-    // 8. Saved settings.
+    // Saved settings.
     savedVariablesObject = store::Store::open("Vardel2SavedData");
     setSharedData(*savedVariablesObject);
 
-    // 9. The start-up picture on the classic display list, where the stage will be.
+    // The start-up picture on the classic display list, where the stage will be.
     startupPicture_ = builtinPicture(builtin::startupPicture(), "start-up picture");
     showClassicStartupPicture(viewport);
 
-    // 10. The GPU layer with Root as its root; Root starts once it exists.
+    // The GPU layer with Root as its root; Root starts once it exists.
     layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<Root>(); }, viewport);
     rootSlot_ = layer_->rootCreated.connect([this](gpu::DisplayObject&) { onRootCreated(); });
 
-    // 11. The shared sound manager, registered for the whole run.
+    // The shared sound manager, registered for the whole run.
     Root::AddSM(&sound::SoundManager::shared());
 
-    // 12-14. Activation, the Android resize and the Back key.
+    // Activation, the Android resize and the Back key.
     activatedSlot_ = runtime.activated.connect([this] { WindowActivated(); });
     deactivatedSlot_ = runtime.deactivated.connect([this] { WindowDeactivated(); });
     if (isAndroid()) {

@@ -18,21 +18,6 @@ std::unique_ptr<Vardel2>& entry() {
     return object;
 }
 
-void resetSettings() {
-    Zentrova::VIEWPORT_WIDTH = 1024;
-    Zentrova::VIEWPORT_HEIGHT = 768;
-    Zentrova::VIEWPORT_OFFSET = 171;
-    Zentrova::SCREEN_START_X = 171;
-    Zentrova::WIDESCREEN_WIDTH_OFFSET = -171;
-    Zentrova::mipmapsEnabled = false;
-    Zentrova::musicVolume = 0.4;
-    Zentrova::soundVolume = 1;
-    Zentrova::voiceVolume = 1;
-    Zentrova::lastNameEntered.clear();
-    Zentrova::lastPageRead = 0;
-    Zentrova::StageProportionScale = 1;
-}
-
 // The services whose statics the entry object still uses while it goes. Made before the
 // entry object, they outlive it when the program ends without a reset: statics go in the
 // reverse order of their making.
@@ -55,6 +40,23 @@ void boot() {
     entry() = std::make_unique<Vardel2>();
 }
 
-void shutdown() { entry().reset(); }
+void shutdown() {
+    entry().reset();
+}
+
+void resetSettings() {
+    Zentrova::VIEWPORT_WIDTH = 1024;
+    Zentrova::VIEWPORT_HEIGHT = 768;
+    Zentrova::VIEWPORT_OFFSET = 171;
+    Zentrova::SCREEN_START_X = 171;
+    Zentrova::WIDESCREEN_WIDTH_OFFSET = -171;
+    Zentrova::mipmapsEnabled = false;
+    Zentrova::musicVolume = 0.4;
+    Zentrova::soundVolume = 1;
+    Zentrova::voiceVolume = 1;
+    Zentrova::lastNameEntered.clear();
+    Zentrova::lastPageRead = 0;
+    Zentrova::StageProportionScale = 1;
+}
 
 }  // namespace app

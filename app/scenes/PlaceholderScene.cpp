@@ -1,7 +1,6 @@
 #include "scenes/PlaceholderScene.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "Root.h"
 #include "Zentrova.h"
@@ -14,8 +13,6 @@
 namespace {
 
 std::uint32_t cardColor(const std::string& name) {
-    if (name == "Menu") return 0x2E7BCF;
-    if (name == "PageManager") return 0x7A4FB5;
     if (name == "Coloring_Book_Scene") return 0xE8833A;
     if (name == "DragonRacer") return 0x3FA34D;
     if (name == "WhackAMonkey") return 0xC9443B;
@@ -98,21 +95,7 @@ void PlaceholderScene::build() {
     note->setPosition((Zentrova::STAGE_WIDTH - note->width()) / 2, 245);
     addChild(note);
 
-    // The menu's buttons sit inside the band that every screen shows (x 171 to 1195).
-    const double left = 171 + 512 - 310;
-    const double right = 171 + 512 + 10;
-    if (kind_ == Kind::Menu) {
-        auto send = [this](std::string type, std::any data) {
-            return [this, type, data] { dispatchEventWith(type, true, data); };
-        };
-        addButton("racerButton", "Dragon Racer", left, 360,
-                  send(Root::LOAD_ROOM, std::vector<int>{0}));
-        addButton("storyButton", "Storybook", right, 360,
-                  send(Root::LOAD_ROOM, std::vector<int>{1}));
-        addButton("targetButton", "Target Game", left, 480,
-                  send(Root::LOAD_ROOM, std::vector<int>{2}));
-        addButton("colorButton", "Coloring Book", right, 480, send(Root::LOAD_COLOR, {}));
-    } else if (kind_ == Kind::Activity) {
+    if (kind_ == Kind::Activity) {
         addButton("homeButton", "Home", 171 + 512 - 150, 420,
                   [this] { dispatchEventWith(Root::LOAD_LOBBY, true); });
     }

@@ -5,12 +5,12 @@
 #include "platform/gpu/container.h"
 
 // A stand-in for a scene that is not built yet: a full-stage card with the scene's name.
-// It reports itself loaded once it is on the stage. The menu's card offers one button per
-// activity; every other card offers a home button, except the splash card, which takes no
-// touches and asks for the menu after a few seconds, as the films would.
+// It reports itself loaded once it is on the stage. An activity's card offers a home button;
+// the splash card takes no touches and asks for the menu after a few seconds, as the films
+// would.
 class PlaceholderScene : public gpu::Sprite {
   public:
-    enum class Kind { Menu, Activity, Splash };
+    enum class Kind { Activity, Splash };
 
     static constexpr double kSplashSeconds = 3.0;
 

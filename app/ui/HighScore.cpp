@@ -1,11 +1,11 @@
 #include "ui/HighScore.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Root.h"
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "common/WholeNumber.h"
 #include "platform/assets/asset_set.h"
 #include "platform/controls/text_input.h"
 #include "platform/core/log.h"
@@ -63,8 +63,7 @@ bool HighScore::getProperty(std::string_view name, double& value) const {
 
 bool HighScore::setProperty(std::string_view name, double value) {
     if (name == "risingScore") {
-        // A 32-bit whole number: the fraction cut toward zero.
-        risingScore = std::isfinite(value) ? static_cast<std::int32_t>(value) : 0;
+        risingScore = wholeNumber(value);
         return true;
     }
     return gpu::Sprite::setProperty(name, value);
@@ -80,15 +79,7 @@ void HighScore::onAssetsLoaded() {
 
     if (skipScoring) {
         readTable();
-        panelBG_ = addCentred("HighScore_BG");
-        homeButton_ = makeButton("Home_BTN", "Home_BTN_Push");
-        homeButton_->setPosition(layout::kHomeX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
-        onTriggered(homeButton_, &HighScore::onHome);
-        sceneRoot->addChild(homeButton_);
-        Phase = 2;
-        createTableTexts();
-        saveTable();
-        fillTableTexts();
+        showTable("Home_BTN_Push");
     } else {
         buildScoring();
     }

@@ -112,6 +112,9 @@ class HighScore : public gpu::Sprite {
 
     // The table (HighScoreTables.cpp).
     void showTablePhase();
+    // Phase 2 itself: the table's panel, the home button (its pressed picture may be "") and
+    // the table's texts and tabs, filled after the table is written back.
+    void showTable(const std::string& homePressed);
     void createTableTexts();
     void fillTableTexts();
     void onTabTouched(const std::string& table);

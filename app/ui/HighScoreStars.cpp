@@ -15,8 +15,8 @@ using namespace board;
 namespace {
 
 constexpr double kClipFps = 12;
-constexpr double kSecondStarDelay = 1;
-constexpr double kThirdStarDelay = 2;
+// Seconds after the first star that each star drops.
+constexpr double kStarDelay[] = {0, 1, 2};
 constexpr double kCountUpSeconds = 0.3;
 constexpr double kNextRiseSeconds = 0.5;
 constexpr core::ListenerKey kOnceKey{&kClipFps, 1};
@@ -87,17 +87,11 @@ void HighScore::dropStars() {
     });
     showStar(0, "star1");
     auto& tweener = tween::Tweener::instance();
-    if (numOfStars >= 2) {
-        tweener.delayedCall(kSecondStarDelay,
-                            [self] {
-                                if (auto me = self.lock()) me->showStar(1, "star2");
-                            },
-                            {this, "star"});
-    }
-    if (numOfStars == 3) {
-        tweener.delayedCall(kThirdStarDelay,
-                            [self] {
-                                if (auto me = self.lock()) me->showStar(2, "star3");
+    for (int i = 1; i < numOfStars; ++i) {
+        const std::string sound = "star" + std::to_string(i + 1);
+        tweener.delayedCall(kStarDelay[i],
+                            [self, i, sound] {
+                                if (auto me = self.lock()) me->showStar(i, sound);
                             },
                             {this, "star"});
     }

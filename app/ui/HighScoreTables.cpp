@@ -25,12 +25,16 @@ std::shared_ptr<gpu::TextField> rowText(double x, double y, double width, std::u
 }  // namespace
 
 void HighScore::showTablePhase() {
-    Phase = 2;
-    panelBG_ = addCentred("HighScore_BG");
     if (replayButton_) {
         replayButton_->setPosition(layout::kReplayX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
     }
-    homeButton_ = makeButton("Home_BTN", "");
+    showTable("");
+}
+
+void HighScore::showTable(const std::string& homePressed) {
+    Phase = 2;
+    panelBG_ = addCentred("HighScore_BG");
+    homeButton_ = makeButton("Home_BTN", homePressed);
     homeButton_->setPosition(layout::kHomeX + Zentrova::STAGE_OFFSET, layout::kButtonsY);
     onTriggered(homeButton_, &HighScore::onHome);
     sceneRoot->addChild(homeButton_);

@@ -2,6 +2,7 @@
 
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "boot.h"
 #include "log_capture.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_dir.h"
@@ -10,13 +11,7 @@ namespace {
 
 class SavedSettings : public testing::Test {
   protected:
-    void SetUp() override {
-        Zentrova::musicVolume = 0.4;
-        Zentrova::soundVolume = 1;
-        Zentrova::voiceVolume = 1;
-        Zentrova::lastNameEntered.clear();
-        Zentrova::lastPageRead = 0;
-    }
+    void SetUp() override { app::resetSettings(); }
     std::shared_ptr<store::Store> open() {
         return store::Store::open("Vardel2SavedData", dir.path() / "stores.sqlite3");
     }

@@ -1,20 +1,9 @@
 #include "ui/board/ScoreTable.h"
 
-#include <cmath>
 #include <optional>
 
+#include "common/WholeNumber.h"
 #include "platform/store/store.h"
-
-namespace {
-
-// A stored number as a 32-bit whole number: the fraction cut toward zero; values beyond the
-// range (and NaN) read as 0, like a missing score.
-std::int32_t toScore(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return 0;
-    return static_cast<std::int32_t>(value);
-}
-
-}  // namespace
 
 std::string ScoreTable::scoreKey(int row) {
     return "highScore" + std::to_string(row + 1);
@@ -28,7 +17,7 @@ ScoreTable::Rows ScoreTable::read(store::Store& table) {
     for (int i = 0; i < ROWS; ++i) {
         std::optional<double> score = table.number(scoreKey(i));
         if (score && *score != 0) {
-            rows[i].score = toScore(*score);
+            rows[i].score = wholeNumber(*score);
             rows[i].name = table.text(nameKey(i)).value_or("");
         } else {
             rows[i] = ScoreEntry{};

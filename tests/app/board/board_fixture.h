@@ -3,81 +3,36 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Vardel2.h"
-#include "Zentrova.h"
+#include "boot.h"
 #include "platform/core/input.h"
-#include "platform/core/png_codec.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/store/store.h"
 #include "platform/tween/tweener.h"
+#include "tests/app/pack_files.h"
 #include "tests/platform/gpu/software_output.h"
 #include "tests/support/temp_dir.h"
 #include "ui/HighScore.h"
 
 namespace board_test {
 
-inline void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void writePicture(const std::filesystem::path& file, int w, int h, std::uint32_t rgb) {
-    core::Image image(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = (rgb >> 16) & 0xFF;
-            p[1] = (rgb >> 8) & 0xFF;
-            p[2] = rgb & 0xFF;
-            p[3] = 255;
-        }
-    }
-    writeFile(file, core::encodePng(image));
-}
+using pack_files::writePng;
 
 // A tenth of a second of a quiet tone, 16-bit stereo at 44.1 kHz.
 inline void writeSound(const std::filesystem::path& file) {
-    const std::uint32_t frames = 4410, dataBytes = frames * 4;
-    std::vector<std::uint8_t> b;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        b.push_back(static_cast<std::uint8_t>(v));
-        b.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    tag("RIFF");
-    u32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(16);
-    tag("data");
-    u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        auto s = static_cast<std::uint16_t>((i / 50) % 2 ? 800 : -800);
-        u16(s);
-        u16(s);
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 4410; ++i) {
+        const std::int16_t s = (i / 50) % 2 ? 800 : -800;
+        samples.insert(samples.end(), {s, s});
     }
-    writeFile(file, b);
+    pack_files::writeWav(file, 2, 44100, samples);
 }
 
 // The star has 6 frames (0.5 s at 12 a second), its shine 4 (1/3 s).
@@ -86,21 +41,21 @@ inline constexpr int kShineFrames = 4;
 
 inline void writeBoardPack(const std::filesystem::path& app) {
     const auto art = app / "textures/1x/HighScore";
-    writePicture(art / "MainBG.png", 1366, 768, 0x1B2A6B);
-    writePicture(art / "Score_BG.png", 800, 520, 0x6A3FA0);
-    writePicture(art / "EnterName_BG.png", 800, 520, 0x3F8FA0);
-    writePicture(art / "HighScore_BG.png", 820, 560, 0x8F3F60);
+    writePng(art / "MainBG.png", 1366, 768, 0x1B2A6B);
+    writePng(art / "Score_BG.png", 800, 520, 0x6A3FA0);
+    writePng(art / "EnterName_BG.png", 800, 520, 0x3F8FA0);
+    writePng(art / "HighScore_BG.png", 820, 560, 0x8F3F60);
     for (const char* name : {"Home_BTN", "Retry_BTN", "Next_BTN"}) {
-        writePicture(art / (std::string(name) + ".png"), 110, 110, 0x30C050);
-        writePicture(art / (std::string(name) + "_Push.png"), 110, 110, 0x208030);
+        writePng(art / (std::string(name) + ".png"), 110, 110, 0x30C050);
+        writePng(art / (std::string(name) + "_Push.png"), 110, 110, 0x208030);
     }
-    writePicture(art / "Dragon_Hunters_glow.png", 220, 80, 0xFFE070);
-    writePicture(art / "Dragon_Racing_glow.png", 220, 80, 0x70E0FF);
+    writePng(art / "Dragon_Hunters_glow.png", 220, 80, 0xFFE070);
+    writePng(art / "Dragon_Racing_glow.png", 220, 80, 0x70E0FF);
     for (int i = 0; i < kStarFrames; ++i) {
-        writePicture(art / ("star_0" + std::to_string(i) + ".png"), 160, 160, 0xFFD000 + i);
+        writePng(art / ("star_0" + std::to_string(i) + ".png"), 160, 160, 0xFFD000 + i);
     }
     for (int i = 0; i < kShineFrames; ++i) {
-        writePicture(art / ("star2_0" + std::to_string(i) + ".png"), 160, 160, 0xFFFFFF - i);
+        writePng(art / ("star2_0" + std::to_string(i) + ".png"), 160, 160, 0xFFFFFF - i);
     }
     for (const char* name : {"star1", "star2", "star3", "HighscoreNextButton",
                              "huntersButton_Highscore", "racingButton_Highscore"}) {
@@ -122,8 +77,7 @@ class BoardTest : public testing::Test {
         // After configure(), which resets the output size.
         output = std::make_unique<gpu_test::SoftwareOutput>(683, 384);
         tween::Tweener::instance().killAll();
-        Zentrova::lastNameEntered.clear();
-        Zentrova::soundVolume = 1;
+        app::resetSettings();
         Vardel2::savedVariablesObject = store::Store::open("Vardel2SavedData");
         layer = std::make_unique<gpu::DisplayLayer>();
         layer->start();

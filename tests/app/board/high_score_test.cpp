@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Zentrova.h"
 #include "platform/controls/text_input.h"
 #include "platform/controls/utf8.h"
 #include "platform/gpu/button.h"

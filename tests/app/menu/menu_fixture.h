@@ -9,6 +9,7 @@
 
 #include "Root.h"
 #include "Zentrova.h"
+#include "boot.h"
 #include "platform/core/clock.h"
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
@@ -47,9 +48,7 @@ class MenuScene : public ::testing::Test {
   protected:
     void SetUp() override {
         // A fresh storage keeps the settings as they are: start them from their defaults.
-        Zentrova::musicVolume = 0.4;
-        Zentrova::soundVolume = 1;
-        Zentrova::voiceVolume = 1;
+        app::resetSettings();
         start();
     }
 

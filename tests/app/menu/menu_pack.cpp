@@ -3,41 +3,22 @@
 #include <turbojpeg.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/image.h"
 #include "platform/core/png_codec.h"
+#include "tests/app/pack_files.h"
 
 namespace menutest {
 namespace {
 
 namespace fs = std::filesystem;
 
-void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-core::Image filled(int w, int h, std::uint32_t rgb) {
-    core::Image image(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* p = image.pixel(x, y);
-            p[0] = (rgb >> 16) & 0xFF;
-            p[1] = (rgb >> 8) & 0xFF;
-            p[2] = rgb & 0xFF;
-            p[3] = 255;
-        }
-    }
-    return image;
-}
+using pack_files::filled;
+using pack_files::writeBytes;
 
 void png(const fs::path& folder, const std::string& name, int w, int h, std::uint32_t rgb) {
-    writeBytes(folder / (name + ".png"), core::encodePng(filled(w, h, rgb)));
+    pack_files::writePng(folder / (name + ".png"), w, h, rgb);
 }
 
 void jpeg(const fs::path& folder, const std::string& name, int w, int h, std::uint32_t rgb) {
@@ -53,31 +34,7 @@ void jpeg(const fs::path& folder, const std::string& name, int w, int h, std::ui
 
 // 5 s of silence, mono 16-bit at 8 kHz.
 void wav(const fs::path& folder, const std::string& name) {
-    const std::uint32_t rate = 8000, frames = rate * 5, dataBytes = frames * 2;
-    std::vector<std::uint8_t> b;
-    auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        b.push_back(static_cast<std::uint8_t>(v));
-        b.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    text("RIFF");
-    u32(36 + dataBytes);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    text("data");
-    u32(dataBytes);
-    b.resize(b.size() + dataBytes, 0);
-    writeBytes(folder / (name + ".wav"), b);
+    pack_files::writeWav(folder / (name + ".wav"), 1, 8000, std::vector<std::int16_t>(8000 * 5));
 }
 
 }  // namespace

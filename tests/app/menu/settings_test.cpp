@@ -6,6 +6,7 @@
 
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "boot.h"
 #include "platform/store/store.h"
 #include "tests/app/menu/touches.h"
 #include "tests/support/temp_dir.h"
@@ -25,9 +26,7 @@ gpu::TexturePtr blank(int w, int h) {
 class SettingsPanel : public ::testing::Test {
   protected:
     void SetUp() override {
-        Zentrova::musicVolume = 0.4;
-        Zentrova::soundVolume = 1;
-        Zentrova::voiceVolume = 1;
+        app::resetSettings();
         saved = store::Store::open("Vardel2SavedData", dir.path() / "stores.sqlite3");
         Vardel2::savedVariablesObject = saved;
     }

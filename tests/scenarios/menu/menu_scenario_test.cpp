@@ -92,9 +92,7 @@ TEST_F(MenuWalk, SettingsChangedAreKeptAfterARestart) {
     quit();
 
     // A fresh program on the same storage: the defaults give way to the saved volumes.
-    Zentrova::musicVolume = 0.4;
-    Zentrova::soundVolume = 1;
-    Zentrova::voiceVolume = 1;
+    app::resetSettings();
     boot();
     ASSERT_TRUE(waitForMenu());
     EXPECT_DOUBLE_EQ(Zentrova::musicVolume, 0.2);

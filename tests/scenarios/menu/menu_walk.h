@@ -9,6 +9,7 @@
 
 #include "Root.h"
 #include "Zentrova.h"
+#include "boot.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
@@ -67,12 +68,7 @@ class Walk : public ::testing::Test {
   protected:
     // The settings start from their defaults whatever an earlier test left in them; a fresh
     // storage keeps what they are.
-    void SetUp() override {
-        Zentrova::musicVolume = 0.4;
-        Zentrova::soundVolume = 1;
-        Zentrova::voiceVolume = 1;
-        Zentrova::lastNameEntered.clear();
-    }
+    void SetUp() override { app::resetSettings(); }
     void boot(const std::string& device = "desktop") {
         testsupport::HarnessOptions options;
         options.device = device;
