@@ -1,6 +1,7 @@
 #include "platform/assets/fetch.h"
 
 #include <cctype>
+#include <chrono>
 
 #include "platform/assets/worker_pool.h"
 #include "platform/core/log.h"
@@ -118,10 +119,14 @@ bool loadsFollowVirtualTime() {
 bool Fetch::readyOnThisFrame() {
     if (ready.load(std::memory_order_acquire)) return true;
     if (request != 0 || !loadsFollowVirtualTime()) return false;
-    // A local file's decode is short; the cap only guards against a stuck worker.
-    for (int waited = 0; waited < 60000; waited += 10) {
-        WorkerPool::instance().waitForProgress(10);
+    // A local file's decode is short; the deadline only guards against a stuck worker. A job
+    // marks its fetch ready before it ends, so an idle pool means nothing more will come.
+    WorkerPool& pool = WorkerPool::instance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pool.waitForProgress(10);
         if (ready.load(std::memory_order_acquire)) return true;
+        if (pool.idle()) return ready.load(std::memory_order_acquire);
     }
     core::Log::error("assets: a local file took over a minute to decode; no longer waiting");
     return false;

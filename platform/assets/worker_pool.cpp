@@ -44,6 +44,11 @@ void WorkerPool::waitForProgress(int ms) {
     progress_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return finished_ != seen; });
 }
 
+bool WorkerPool::idle() {
+    std::lock_guard lock(mutex_);
+    return jobs_.empty() && busy_ == 0;
+}
+
 void WorkerPool::run() {
     for (;;) {
         std::function<void()> job;

@@ -26,6 +26,8 @@ class WorkerPool {
     // Blocks until a job ends or `ms` have passed; returns at once when no job is queued
     // or running (tests, and benchmarks that wait for a load).
     void waitForProgress(int ms);
+    // No job queued or running.
+    bool idle();
 
   private:
     void run();
