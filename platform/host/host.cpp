@@ -65,7 +65,7 @@ bool Host::start() {
         // Headless: no display, no sound card; the software renderer is exact run to run.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    } else if (std::getenv("SDL_AUDIODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+    } else if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
                std::getenv("WAYLAND_DISPLAY") == nullptr) {
         core::Log::error(
             "no display found (DISPLAY is not set); use --headless to run without one");
