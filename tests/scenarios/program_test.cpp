@@ -10,6 +10,7 @@
 
 #include "platform/core/png_codec.h"
 #include "tests/support/pack_dir.h"
+#include "tests/support/require_pack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -82,8 +83,16 @@ TEST_F(ProgramTest, SmokeScriptRunsToTheEndAndSavesItsShot) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto image = decodeFile(work() / "smoke.png");
     ASSERT_TRUE(image.has_value()) << "smoke.png missing or not a PNG\n" << r.output;
-    EXPECT_EQ(image->width, 1366);
-    EXPECT_EQ(image->height, 768);
+    ASSERT_EQ(image->width, 1366);
+    ASSERT_EQ(image->height, 768);
+    // The menu is drawn: the sky at the top left, the storybook card's blue face.
+    const std::uint8_t* sky = image->pixel(40, 10);
+    EXPECT_GT(sky[2], 200);
+    EXPECT_GT(sky[2], sky[0] + 60);
+    const std::uint8_t* card = image->pixel(730, 190);
+    EXPECT_GT(card[2], 150);
+    EXPECT_GT(card[2], card[0] + 60);
+    EXPECT_LT(card[1], card[2]);
 }
 
 TEST_F(ProgramTest, ShotHasTheDeviceSize) {
@@ -147,7 +156,7 @@ namespace {
 // Headless time is virtual: the same script gives the same pictures on a busy machine as on
 // an idle one, also while files are still loading behind the progress bar.
 TEST_F(ProgramTest, HeadlessRunsDrawTheSameFramesEveryTime) {
-    if (testsupport::defaultPackDir().empty()) GTEST_SKIP() << "no asset pack";
+    if (testsupport::defaultPackDir().empty()) VARDEL2_SKIP_WITHOUT_PACK("no asset pack");
     fs::path script =
         writeScript("twice.txt", "wait 0.1\nshot loading.png\nwait 3\nshot menu.png\n");
     std::vector<std::vector<std::uint8_t>> runs[2];
