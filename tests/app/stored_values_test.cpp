@@ -208,7 +208,9 @@ TEST_F(StoredValues, ANameStoredAsANumberIsItsText) {
         storeOnly("Vardel2SavedData", "lastNameEntered", row.stored);
         auto saved = startUp();
         EXPECT_EQ(Zentrova::lastNameEntered, row.name) << row.name;
-        if (row.name.empty()) EXPECT_EQ(open()->text("lastNameEntered"), "");
+        if (row.name.empty()) {
+            EXPECT_EQ(open()->text("lastNameEntered"), "");
+        }
     }
 }
 
