@@ -25,4 +25,20 @@ Int roundedOr(double value, Int fallback) {
     return truncatedOr<Int>(std::round(value), fallback);
 }
 
+// The whole number a real stands for, its fraction cut toward zero and held within Int's
+// range (an infinity gives the nearer end); `ifNaN` for NaN. For pixel bounds that are then
+// clipped to a picture, where a far-off value must still compare the right way.
+template <class Int>
+Int saturated(double value, Int ifNaN) {
+    static_assert(std::is_integral_v<Int>);
+    if (std::isnan(value)) return ifNaN;
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double kPastHighest =
+        2.0 * static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1);
+    const double cut = std::trunc(value);
+    if (cut < kLowest) return std::numeric_limits<Int>::min();
+    if (cut >= kPastHighest) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(cut);
+}
+
 }  // namespace core

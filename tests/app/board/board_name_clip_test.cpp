@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/assets/load_pump.h"
 #include "platform/gpu/text_field.h"
 #include "tests/app/board/board_fixture.h"
 
@@ -36,6 +37,16 @@ class BoardNames : public BoardTest {
         BoardTest::TearDown();
         gpu::FontRegistry::unregisterBitmapFont("Vardel2FONT");
     }
+    // The display-only board, built however long its pictures take to decode on a busy machine.
+    void openDisplayOnly() {
+        board = std::make_shared<HighScore>("Hunter", 0, true, 3);
+        scene->addChild(board);
+        for (int i = 0; i < 6000 && !board->built(); ++i) {
+            assets::waitForLoadActivity(5);
+            frames(1);
+        }
+        ASSERT_TRUE(board->built()) << "the board's assets never loaded";
+    }
 };
 
 TEST_F(BoardNames, LongNamesAreClippedToTheirColumnAndKeptWholeInTheStore) {
@@ -43,7 +54,7 @@ TEST_F(BoardNames, LongNamesAreClippedToTheirColumnAndKeptWholeInTheStore) {
     const std::string longWords = "Mia the very brave dragon rider of the northern hills";
     const std::string accented = "\xC3\x89lodie-" + std::string(40, 'x');  // Élodie-xxx...
     presetTable("Hunter", {{500, longName}, {400, longWords}, {300, accented}, {200, "Bo"}});
-    open("Hunter", 0, true);
+    openDisplayOnly();
 
     const auto& texts = board->nameTexts();
     const std::string shown[] = {"WWWWWWWW", "MIA THE", "\xC3\x89LODIE-X", "BO", ""};
