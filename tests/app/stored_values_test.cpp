@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Vardel2.h"
 #include "Zentrova.h"
@@ -112,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
         VolumeRow{"musicVolume", 1e308, 0.4, 490, 1e308}, VolumeRow{"musicVolume", 2, 0.4, 490, 2},
         VolumeRow{"musicVolume", 0.5, 0.4, 490, 0.5}, VolumeRow{"voiceVolume", 2, 1, 490, 2},
         VolumeRow{"soundVolume", 3e9, 1, 490, 3e9}, VolumeRow{"voiceVolume", -3e9, 1, 490, 1}));
+
+// Every damaged number for every volume: replaced by the default (0.4 for music, 1 for the
+// others, each its slider's top, so the thumb sits at 490), or cut to the slider's top for the
+// run with the stored number kept.
+std::vector<VolumeRow> everyVolumeRows() {
+    struct Key {
+        const char* name;
+        double top;
+    };
+    std::vector<VolumeRow> rows;
+    for (Key key : {Key{"musicVolume", 0.4}, Key{"soundVolume", 1}, Key{"voiceVolume", 1}}) {
+        for (double replaced : {kNaN, kInf, -kInf, -1.0, -3e9, -1e308}) {
+            rows.push_back({key.name, replaced, key.top, 490, key.top});
+        }
+        for (double beyond : {1e308, 2.0, 3e9}) {
+            rows.push_back({key.name, beyond, key.top, 490, beyond});
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVolume, StoredVolume, ::testing::ValuesIn(everyVolumeRows()));
 
 struct PageRow {
     double stored;
