@@ -97,6 +97,7 @@ TEST_F(ProgramTest, SmokeScriptRunsToTheEndAndSavesItsShot) {
 
 TEST_F(ProgramTest, ShotHasTheDeviceSize) {
     fs::path script = writeScript("tablet.txt", "frames 2\nshot out/tablet.png\n");
+    fs::create_directories(work() / "out");  // a shot makes no folder
     Result r = runScript(script, {"--device", "tablet-4x3"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto image = decodeFile(work() / "out" / "tablet.png");
@@ -128,6 +129,31 @@ TEST_F(ProgramTest, MissingScriptExitsWithTwo) {
     Result r = runScript(work() / "absent.txt");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_THAT(r.output, HasSubstr("absent.txt: cannot read the script"));
+}
+
+TEST_F(ProgramTest, AScriptThatIsNoFileExitsWithTwo) {
+    for (const fs::path& script : {work(), fs::path("/dev/zero")}) {
+        Result r = runScript(script);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(script.string() + ": cannot read the script: not a "
+                                                          "regular file"));
+    }
+}
+
+TEST_F(ProgramTest, AShotIntoAMissingFolderExitsWithOneAndMakesNoFolder) {
+    const fs::path missing = work() / "no" / "such";
+    fs::path script =
+        writeScript("shot.txt", "frames 2\nshot " + (missing / "x.png").string() + "\nframes 1\n");
+    Result r = runScript(script);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr(script.string() + ":2: shot: cannot write"));
+    EXPECT_FALSE(fs::exists(work() / "no"));
+}
+
+TEST_F(ProgramTest, AnEmptyStorageFolderNameExitsWithTwo) {
+    Result r = run({"--headless", "--storage-dir", ""});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_THAT(r.output, StartsWith("vardel2: --storage-dir needs a folder"));
 }
 
 TEST_F(ProgramTest, BadOptionsExitWithTwoAndOneLine) {
