@@ -25,7 +25,7 @@ double envNumber(const char* name, double fallback) {
 TEST(MonkeySoak, SurvivesSeededStreamOverEveryBuiltScene) {
     if (testsupport::defaultPackDir().empty()) VARDEL2_SKIP_WITHOUT_PACK("no asset pack");
     soak::SoakOptions options;
-    options.minutes = envNumber("VARDEL2_SOAK_MINUTES", 3);
+    options.minutes = envNumber("VARDEL2_SOAK_MINUTES", VARDEL2_SOAK_DEFAULT_MINUTES);
     options.seed = static_cast<std::uint64_t>(envNumber("VARDEL2_SOAK_SEED", 20261227));
     options.runMinutes = std::min(4.0, options.minutes / 3);
 
