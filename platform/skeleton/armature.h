@@ -20,10 +20,10 @@ inline constexpr const char* kFrameEvent = "animationFrameEvent";
 }  // namespace events
 
 struct FrameEvent : core::Event {
-    FrameEvent(std::string label, std::string animationName)
+    FrameEvent(std::string eventLabel, std::string animation)
         : core::Event(events::kFrameEvent),
-          label(std::move(label)),
-          animationName(std::move(animationName)) {}
+          label(std::move(eventLabel)),
+          animationName(std::move(animation)) {}
     std::string label;          // e.g. "doneRoll"
     std::string animationName;  // the animation that carries it
 };
