@@ -112,19 +112,26 @@ void AnimationState::advance(double seconds, std::vector<DueEvent>& due) {
                 if (fromZero)
                     for (const auto& e : a.events) due.push_back({e.label, a.name});
             } else {
-                // A step longer than one pass sends each event once: those of the last pass.
                 if (end - start > d) {
-                    start = end - d;
-                    fromZero = false;
-                }
-                auto firstPass = static_cast<long long>(std::floor(start / d));
-                auto lastPass = static_cast<long long>(std::floor(end / d));
-                if (!looping) lastPass = std::min<long long>(lastPass, a.playTimes - 1);
-                for (long long pass = firstPass; pass <= lastPass; ++pass) {
-                    for (const auto& e : a.events) {
-                        double at = static_cast<double>(pass) * d + e.time;
-                        if ((at > start || (fromZero && at >= start)) && at <= end)
-                            due.push_back({e.label, a.name});
+                    // A step longer than one pass sends each event once, in the order of
+                    // the pass that ends the step: first those still due from the pass
+                    // before, then those of the pass under way.
+                    const bool ended = !looping && end >= a.playTimes * d;
+                    const double into = ended ? d : std::fmod(end, d);
+                    for (const auto& e : a.events)
+                        if (e.time > into) due.push_back({e.label, a.name});
+                    for (const auto& e : a.events)
+                        if (e.time <= into) due.push_back({e.label, a.name});
+                } else {
+                    auto firstPass = static_cast<long long>(std::floor(start / d));
+                    auto lastPass = static_cast<long long>(std::floor(end / d));
+                    if (!looping) lastPass = std::min<long long>(lastPass, a.playTimes - 1);
+                    for (long long pass = firstPass; pass <= lastPass; ++pass) {
+                        for (const auto& e : a.events) {
+                            double at = static_cast<double>(pass) * d + e.time;
+                            if ((at > start || (fromZero && at >= start)) && at <= end)
+                                due.push_back({e.label, a.name});
+                        }
                     }
                 }
             }
