@@ -63,6 +63,7 @@ bool AnimationState::gotoAndPlay(std::string_view name, double fadeInSeconds) {
     }
     layers_.push_back(layer);
     lastName_ = std::string(name);
+    if (started_) started_();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ class AnimationState {
 
     // Starts `name` from its beginning (again, when it is already playing), cross-fading
     // over `fadeInSeconds`: kDataFade takes the animation's own fade time, else the
-    // armature's; kNoFade (or anything <= 0) drops every other animation at once. An
-    // unknown name is logged once and changes nothing; the result says whether it started.
+    // armature's; kNoFade (or anything <= 0) drops every other animation at once. The
+    // armature takes the new pose at once (its first frame's, when there is no fade); frame
+    // events at its start come with the next advance. An unknown name is logged once and
+    // changes nothing; the result says whether it started.
     bool gotoAndPlay(std::string_view name, double fadeInSeconds = kDataFade);
 
     // The name given to the last gotoAndPlay that started something; empty before.
@@ -69,12 +72,16 @@ class AnimationState {
 
     void clear();
 
+    // Called after each gotoAndPlay that started something (the armature poses itself).
+    void setStartListener(std::function<void()> listener) { started_ = std::move(listener); }
+
   private:
     const ArmatureData* data_;
     std::vector<Layer> layers_;  // oldest first; the last is the current animation
     std::string lastName_;
     double timeScale_ = 1;
     std::set<std::string, std::less<>> missing_;
+    std::function<void()> started_;
 };
 
 }  // namespace skeleton

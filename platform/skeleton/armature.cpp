@@ -16,6 +16,9 @@ Armature::Armature(std::shared_ptr<const SkeletonData> owner, const ArmatureData
       world_(data.bones.size()),
       hiddenByCaller_(data.bones.size(), false) {
     textures_.resize(data.slots.size());
+    animation_.setStartListener([this] {
+        if (!disposed_) updatePose();
+    });
     updatePose();
 }
 

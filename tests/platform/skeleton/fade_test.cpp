@@ -82,6 +82,18 @@ TEST(CrossFade, NoFadeSwitchesAtOnce) {
     EXPECT_EQ(fig->bonePose("b")->x, 100);
 }
 
+TEST(CrossFade, StartingPosesAtOnce) {
+    // A figure built and started shows the animation's first frame before any time passes,
+    // not its rest pose for a frame.
+    Rig rig(kFades, {});
+    auto fig = rig.build();
+    EXPECT_EQ(fig->bonePose("b")->x, 0);
+    fig->gotoAndPlay("right", skeleton::kNoFade);
+    EXPECT_EQ(fig->bonePose("b")->x, 100);
+    fig->gotoAndPlay("quick", 0.1);  // a fade starts from the pose shown
+    EXPECT_EQ(fig->bonePose("b")->x, 100);
+}
+
 TEST(CrossFade, FirstAnimationNeedsNoFade) {
     Rig rig(kFades, {});
     auto fig = rig.build();

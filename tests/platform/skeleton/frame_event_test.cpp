@@ -45,6 +45,7 @@ TEST(FrameEvents, EachComesOnceInOrderHoweverTheStepsFall) {
         auto fig = rig.build();
         Recorder rec(fig);
         fig->gotoAndPlay("roll");
+        EXPECT_TRUE(rec.labels.empty());  // the start's event comes with the first advance
         for (std::size_t i = 0; i < row.steps.size(); ++i) {
             fig->advanceTime(row.steps[i]);
             EXPECT_EQ(rec.take(), row.expected[i]) << "step " << i;

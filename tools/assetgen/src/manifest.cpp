@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/assetgen/src/rig.h"
+
 namespace assetgen {
 namespace {
 
@@ -14,7 +16,7 @@ Kind parseKind(const std::string& text) {
     static const std::pair<const char*, Kind> kinds[] = {
         {"picture", Kind::Picture},     {"frames", Kind::Frames}, {"jpeg", Kind::Jpeg},
         {"sound", Kind::Sound},         {"speech", Kind::Speech}, {"bitmapfont", Kind::BitmapFont},
-        {"particles", Kind::Particles},
+        {"particles", Kind::Particles}, {"rigged", Kind::Rigged},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -39,6 +41,8 @@ const char* kindName(Kind kind) {
             return "bitmapfont";
         case Kind::Particles:
             return "particles";
+        case Kind::Rigged:
+            return "rigged";
     }
     return "?";
 }
@@ -147,6 +151,11 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + e.name + ".fnt", base + e.name + ".png"};
         case Kind::Particles:
             return {base + e.name + ".pex"};
+        case Kind::Rigged: {
+            const std::string texture = base + riggedTextureName(e.name, e.params);
+            return {base + riggedSkeletonName(e.name, e.params) + ".json", texture + ".png",
+                    texture + ".json"};
+        }
     }
     return {};
 }

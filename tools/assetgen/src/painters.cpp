@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/src/art.h"
+#include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -31,6 +32,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"rig_part", art::rigPart},
     };
     return table;
 }
