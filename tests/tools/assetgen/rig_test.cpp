@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
 #include "platform/skeleton/factory.h"
+#include "tools/assetgen/src/manifest.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST(RiggedFigure, TheSameDescriptionGivesTheSameFiles) {
     EXPECT_EQ(a.page.rgba, b.page.rgba);
     EXPECT_EQ(a.atlasJson, b.atlasJson);
     EXPECT_EQ(a.skeletonJson, b.skeletonJson);
+}
+
+TEST(RiggedFigure, AManifestEntryMakesThreeFiles) {
+    assetgen::Manifest m;
+    assetgen::parseManifest(R"({"assets": [
+        {"folder": "textures/1x/Racer", "name": "Sablewing", "kind": "rigged",
+         "skeleton": "charSkeletonSablewing", "texture": "charTextureSablewing"},
+        {"folder": "textures/1x/WhackAMonkey/animations", "name": "Korrub", "kind": "rigged"}]})",
+                            "test.json", m);
+    ASSERT_EQ(m.entries.size(), 2u);
+    EXPECT_EQ(m.entries[0].kind, assetgen::Kind::Rigged);
+    EXPECT_STREQ(assetgen::kindName(m.entries[0].kind), "rigged");
+    EXPECT_EQ(assetgen::producedFiles(m.entries[0]),
+              (std::vector<std::string>{"textures/1x/Racer/charSkeletonSablewing.json",
+                                        "textures/1x/Racer/charTextureSablewing.png",
+                                        "textures/1x/Racer/charTextureSablewing.json"}));
+    EXPECT_EQ(
+        assetgen::producedFiles(m.entries[1]),
+        (std::vector<std::string>{"textures/1x/WhackAMonkey/animations/Korrub_skeleton.json",
+                                  "textures/1x/WhackAMonkey/animations/Korrub_texture.png",
+                                  "textures/1x/WhackAMonkey/animations/Korrub_texture.json"}));
 }
 
 }  // namespace
