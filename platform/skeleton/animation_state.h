@@ -61,7 +61,7 @@ class AnimationState {
     // For the pose: each playing animation with its weight and its time within the pass.
     struct Layer {
         const AnimationData* animation = nullptr;
-        double time = 0;  // seconds played since it started (never past its end)
+        double time = 0;  // seconds played: since it started, within the pass for a loop
         double weight = 1;
         double fadeFrom = 1, fadeTo = 1, fadeDuration = 0, fadeElapsed = 0;
         bool started = false;  // advanced at least once (events at time 0 came due)

@@ -11,12 +11,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/assets/asset_set.h"
+#include "platform/assets/load_pump.h"
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
+#include "platform/host/options.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
 
@@ -123,18 +126,41 @@ std::vector<int> shapes(const core::Image& img, gpu::Rect box) {
     return sizes;
 }
 
-// Frames side by side, each cropped to the same box, six to a row.
-core::Image strip(const std::vector<core::Image>& frames, gpu::Rect box) {
-    const int cw = static_cast<int>(box.width), ch = static_cast<int>(box.height), columns = 6;
-    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
+// The part of the stage around the sheep, kept for the strip.
+constexpr gpu::Rect kStripBox{463, 250, 440, 330};
+
+core::Image crop(const core::Image& img, gpu::Rect box) {
+    const int w = static_cast<int>(box.width), h = static_cast<int>(box.height);
+    core::Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(img.pixel(static_cast<int>(box.x), static_cast<int>(box.y) + y),
+                    static_cast<std::size_t>(w) * 4, out.pixel(0, y));
+    return out;
+}
+
+// Pictures of one size side by side, six to a row.
+core::Image strip(const std::vector<core::Image>& pictures) {
+    const int cw = pictures.front().width, ch = pictures.front().height, columns = 6;
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
     core::Image out(cw * columns, ch * rows);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
         const int ox = static_cast<int>(i % columns) * cw, oy = static_cast<int>(i / columns) * ch;
         for (int y = 0; y < ch; ++y)
-            std::copy_n(frames[i].pixel(static_cast<int>(box.x), static_cast<int>(box.y) + y),
-                        static_cast<std::size_t>(cw) * 4, out.pixel(ox, oy + y));
+            std::copy_n(pictures[i].pixel(0, y), static_cast<std::size_t>(cw) * 4,
+                        out.pixel(ox, oy + y));
     }
     return out;
+}
+
+void writePng(const core::Image& img, const fs::path& file) {
+    core::PngOptions fast;
+    fast.compressionLevel = 1;
+    fast.opaque = true;
+    fast.upFilterOnly = true;
+    auto bytes = core::encodePng(img, fast);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class SheepFigure : public ::testing::Test {
@@ -189,6 +215,43 @@ TEST_F(SheepFigure, HasTheTargetFiguresAnimationsAndParts) {
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
+// The way a game comes to the figure: its folder loaded into an asset set, where the picture
+// and its description become an atlas and the skeleton data a JSON object.
+TEST_F(SheepFigure, BuildsFromAnAssetSetOfItsFolder) {
+    const char* pack = std::getenv("VARDEL2_PACK_DIR");
+    ASSERT_TRUE(pack);
+    host::Options options;
+    options.appDir = pack;
+    options.storageDir = fs::temp_directory_path() / "vardel2-sheep-figure-test";
+    options.headless = true;
+    host::Runtime::instance().configure(options);
+    core::FrameLoop::instance().clear();
+    {
+        assets::AssetSet set;
+        set.enqueue("textures/1x/WhackAMonkey/animations");
+        bool loaded = false;
+        set.loadQueue([&](double ratio) { loaded = ratio == 1.0; });
+        for (int i = 0; i < 3000 && !loaded; ++i) {
+            assets::waitForLoadActivity(5);
+            core::FrameLoop::instance().runFrame();
+        }
+        ASSERT_TRUE(loaded);
+        auto data = set.getObject("SheepSize000_skeleton");
+        auto atlas = set.getTextureAtlas("SheepSize000_texture");
+        ASSERT_TRUE(data && atlas);
+        skeleton::Factory fromSet;
+        ASSERT_TRUE(fromSet.addSkeletonData(*data, "SheepSize000_skeleton"));
+        fromSet.addTextureAtlas(atlas, "Vardel_TargetGame_Assets_02");
+        auto sheep = fromSet.buildArmature("!!Characters/SheepSize000");
+        ASSERT_TRUE(sheep);
+        EXPECT_EQ(sheep->display()->parts().size(), 11u);  // one picture in each slot
+        sheep->gotoAndPlay("idle");
+        sheep->advanceTime(0.5);
+    }
+    core::FrameLoop::instance().clear();
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
 TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
     Capture capture;
     auto& stage = *capture.layer->stage();
@@ -233,20 +296,10 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
         }
         previous = box;
         first = false;
-        if (f % 6 == 0 || (f > 60 && f < 78 && f % 2 == 0)) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%03d.png", f);
-            auto bytes = core::encodePng(img);
-            std::ofstream(out / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-            kept.push_back(std::move(img));
-        }
+        if (f % 6 == 0 || (f > 60 && f < 78 && f % 2 == 0)) kept.push_back(crop(img, kStripBox));
+        if (f % 30 == 0) writePng(img, out / ("frame_" + std::to_string(f) + ".png"));
     }
-    auto bytes = core::encodePng(strip(kept, {463, 250, 440, 330}));
-    std::ofstream(out / "strip.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    writePng(strip(kept), out / "strip.png");
     EXPECT_TRUE(sheep->isComplete());
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
