@@ -1,6 +1,7 @@
 #include "platform/skeleton/armature_display.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gpu/change_tracker.h"
 #include "platform/gpu/painter.h"
@@ -8,6 +9,9 @@
 namespace skeleton {
 
 namespace {
+
+// Output pixels; anything farther is off every screen.
+constexpr double kFarOff = 1e7;
 
 bool sameMatrix(const gpu::Matrix& m, const gpu::Matrix& n) {
     return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d && m.tx == n.tx && m.ty == n.ty;
@@ -63,10 +67,14 @@ void ArmatureDisplay::render(gpu::Painter& painter, const gpu::RenderState& stat
         const double pu[4] = {uv.x, uv.right(), uv.x, uv.right()};
         const double pv[4] = {uv.y, uv.y, uv.bottom(), uv.bottom()};
         gpu::QuadVertex v[4];
+        bool drawable = true;
         for (int i = 0; i < 4; ++i) {
             gpu::Point p = m.apply(px[i], py[i]);
-            v[i] = {static_cast<float>(p.x),
-                    static_cast<float>(p.y),
+            // Bones scaled beyond reason put a part far off any screen (or out of numbers):
+            // such a part is not drawn rather than handed to the renderer.
+            drawable = drawable && std::abs(p.x) < kFarOff && std::abs(p.y) < kFarOff;
+            v[i] = {static_cast<float>(drawable ? p.x : 0),
+                    static_cast<float>(drawable ? p.y : 0),
                     static_cast<float>(pu[i]),
                     static_cast<float>(pv[i]),
                     255,
@@ -74,6 +82,7 @@ void ArmatureDisplay::render(gpu::Painter& painter, const gpu::RenderState& stat
                     255,
                     alpha};
         }
+        if (!drawable) continue;
         painter.drawQuad(part.texture->source(), v, state.blend);
     }
 }

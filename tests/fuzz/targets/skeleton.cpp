@@ -1,15 +1,27 @@
 // Skeleton data and part atlases: skeleton::SkeletonData::fromText and
 // skeleton::readAtlasDescription, then building every armature, playing every animation
 // with cross-fades and long steps, hiding bones and measuring the pose.
-// An input whose text has "SubTexture" is read as an atlas first and lends its parts.
+// An input whose text has "SubTexture" is read as an atlas first and lends its parts, so
+// poses are drawn (into a small software picture) as well.
+#include <SDL.h>
+
 #include <string>
 
 #include "platform/gpu/container.h"
+#include "platform/gpu/painter.h"
 #include "platform/skeleton/factory.h"
 #include "platform/skeleton/world_clock.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
+
+// Draws into a small software picture: every pose goes through the batcher too.
+gpu::Painter& painter() {
+    static SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_XRGB8888);
+    static gpu::Painter p(SDL_CreateSoftwareRenderer(surface));
+    return p;
+}
 
 void play(const skeleton::Factory& factory, const skeleton::SkeletonData& data) {
     skeleton::WorldClock clock;
@@ -32,6 +44,10 @@ void play(const skeleton::Factory& factory, const skeleton::SkeletonData& data) 
                 armature->setBoneVisible(armatureData.bones.front().name, true);
             (void)armature->display()->getBounds(parent.get());
             (void)armature->display()->hitTest({0, 0});
+            gpu::RenderState state;
+            state.matrix = armature->display()->transformationMatrix();
+            armature->display()->render(painter(), state);
+            painter().flush();
         }
         // Each event comes at most once per pass and once for a long step.
         std::size_t most = 0;

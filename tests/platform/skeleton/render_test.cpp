@@ -114,6 +114,21 @@ TEST_F(ArmatureRender, EveryFigureOfOneAtlasDrawsInOneCall) {
     EXPECT_EQ(layer->lastDrawCalls(), 2);
 }
 
+TEST_F(ArmatureRender, PartsScaledFarOffTheScreenAreLeftOut) {
+    // Each bone multiplies its parent's scale by 1000: the fourth is 1e12 times the first.
+    Rig rig(R"({"armature": [{"name": "fig", "bone": [{"name": "a"},
+        {"name": "b", "parent": "a", "scaleX": 1000, "scaleY": 1000, "x": 1},
+        {"name": "c", "parent": "b", "scaleX": 1000, "scaleY": 1000, "x": 1},
+        {"name": "d", "parent": "c", "scaleX": 1000, "scaleY": 1000, "x": 1},
+        {"name": "e", "parent": "d", "scaleX": 1000, "scaleY": 1000, "x": 1}],
+      "slot": [{"name": "a", "bone": "a", "display": [{"part": "body"}]},
+               {"name": "e", "bone": "e", "display": [{"part": "head"}]}]}]})",
+            kParts);
+    place(rig, 100, 100);
+    EXPECT_EQ(at(100, 100), 0xFF0000u);  // the sane part still draws
+    EXPECT_EQ(layer->lastDrawCalls(), 1);
+}
+
 TEST_F(ArmatureRender, AStillPoseLeavesTheFrameUnchanged) {
     Rig rig(kFigure, kParts);
     auto fig = place(rig, 100, 100);
