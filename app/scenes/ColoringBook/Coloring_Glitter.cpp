@@ -1,6 +1,7 @@
 #include "scenes/ColoringBook/Coloring_Glitter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/random.h"
 #include "platform/tween/tweener.h"
@@ -17,13 +18,27 @@ Coloring_Glitter::~Coloring_Glitter() {
 
 classic::BitmapDataPtr Coloring_Glitter::Create_Glitter_Swatch(double size, double rotation,
                                                                std::uint32_t colour) {
-    auto square = classic::Shape::create();
-    square->graphics().beginFill(colour & 0xFFFFFF);
-    square->graphics().drawRect(0, 0, size, size);
-    square->graphics().endFill();
+    // The turned square's cover of each pixel, sampled 16 x 16 times (smoothing), so that a
+    // partly covered pixel keeps the exact colour with a partial alpha.
+    constexpr int kSamples = 16;
+    const double cs = std::cos(rotation), sn = std::sin(rotation);
     auto stamp = classic::BitmapData::create(2, 2, true, 0);
-    stamp->draw(*square, classic::Matrix::rotation(rotation), nullptr, nullptr, true,
-                classic::Quality::Best);
+    for (int py = 0; py < 2; ++py) {
+        for (int px = 0; px < 2; ++px) {
+            int covered = 0;
+            for (int j = 0; j < kSamples; ++j) {
+                for (int i = 0; i < kSamples; ++i) {
+                    const double x = px + (i + 0.5) / kSamples, y = py + (j + 0.5) / kSamples;
+                    // Back into the square's own frame.
+                    const double u = cs * x + sn * y, v = -sn * x + cs * y;
+                    covered += u >= 0 && u < size && v >= 0 && v < size;
+                }
+            }
+            const auto alpha = static_cast<std::uint32_t>(
+                std::lround(covered * 255.0 / (kSamples * kSamples)));
+            if (alpha) stamp->setPixel32(px, py, (alpha << 24) | (colour & 0xFFFFFF));
+        }
+    }
     return stamp;
 }
 

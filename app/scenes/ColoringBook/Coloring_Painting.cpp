@@ -106,7 +106,7 @@ void Coloring_Painting::Paint_Coloring_Full(core::Point /*pointer*/) {
     if (classic::BitmapData* grid = Glitter.Glitter_Grid()) Canvas.Draw_On_This(*grid, colour_);
 }
 
-void Coloring_Painting::Stroke_Step(core::Point last, core::Point current) {
+int Coloring_Painting::Stroke_Step(core::Point last, core::Point current) {
     const bool spray = selectedSwatch_ == kSwatchSpray;
     const double dx = current.x - last.x, dy = current.y - last.y;
     const int limit = spray ? kMaxBurstsPerFrame : kMaxStampsPerFrame;
@@ -119,6 +119,7 @@ void Coloring_Painting::Stroke_Step(core::Point last, core::Point current) {
         else
             Paint_Coloring_Page(at);
     }
+    return n;
 }
 
 void Coloring_Painting::Erase_All() {

@@ -49,8 +49,10 @@ class Coloring_Painting {
     void Glitter_Coloring_Page(core::Point pointer);
     // Fills the chosen region with the tool's colour (the pointer is not used).
     void Paint_Coloring_Full(core::Point pointer);
-    // The stroke step of one painting frame, from the last to the current pointer position.
-    void Stroke_Step(core::Point last, core::Point current);
+    // The stroke step of one painting frame, from the last to the current pointer position
+    // (device pixels): one stamp or burst per whole pixel of the distance, at most 10 stamps
+    // or 2 bursts, from the last position on. Returns how many were made.
+    int Stroke_Step(core::Point last, core::Point current);
     // The sparkles of one idle frame.
     void Update_Glitter() {
         if (holder_) Glitter.Update_Glitter_Grid(*holder_);

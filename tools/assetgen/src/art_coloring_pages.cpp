@@ -41,7 +41,7 @@ void sun(Page& page, double cx, double cy, double r) {
 void flower(Page& page, double x, double y, double r) {
     page.line(curve({{x, y}, {x + 4, y + r * 1.6}, {x - 2, y + r * 3.2}}), 4);
     page.region(petals(x, y, r, 6));
-    page.region(circle(x, y, r * 0.38));
+    page.region(circle(x, y, r * 0.42));
 }
 
 void tree(Page& page, double x, double ground, double size) {
@@ -58,18 +58,18 @@ void dragonOnAHill(Page& page) {
     page.region(hill({{8, 520}, {300, 440}, {600, 490}, {900, 420}, {1200, 470}, {1358, 450}}, 760));
     tree(page, 250, 560, 110);
     page.region(hill({{8, 650}, {400, 575}, {700, 560}, {1000, 590}, {1358, 630}}, 760));
-    flower(page, 300, 650, 26);
-    flower(page, 1080, 650, 24);
-    flower(page, 1210, 690, 20);
+    flower(page, 330, 660, 40);
+    flower(page, 1090, 655, 36);
+    flower(page, 1220, 700, 30);
     // The dragon.
     page.region(blob({{830, 520}, {940, 505}, {1010, 440}, {1035, 380}, {1030, 450},
                       {975, 540}, {860, 575}}));
     page.region(polygon({{1015, 395}, {1062, 330}, {1050, 410}}));
-    page.region(blob({{700, 420}, {640, 300}, {600, 240}, {680, 270}, {740, 250}, {770, 330},
-                      {760, 420}}));
-    for (int i = 0; i < 4; ++i) {
-        double x = 640 + i * 55;
-        page.region(polygon({{x, 410 - i * 3}, {x + 25, 355 - i * 4}, {x + 50, 408 - i * 3}}));
+    page.region(blob({{660, 420}, {630, 320}, {650, 250}, {700, 230}, {705, 290}, {740, 300},
+                      {720, 400}}));
+    for (int i = 0; i < 3; ++i) {
+        double x = 615 + i * 55;
+        page.region(polygon({{x, 412 - i * 8}, {x + 27, 338 - i * 10}, {x + 54, 405 - i * 10}}));
     }
     page.region(rect(610, 540, 62, 82, 24));
     page.region(rect(780, 540, 62, 82, 24));
@@ -157,8 +157,8 @@ void sheepMeadow(Page& page) {
     sheep(page, 420, 600, 1.0, false);
     sheep(page, 900, 590, 1.1, true);
     sheep(page, 660, 680, 0.8, false);
-    flower(page, 250, 680, 22);
-    flower(page, 1130, 690, 24);
+    flower(page, 240, 670, 34);
+    flower(page, 1140, 680, 36);
 }
 
 void fish(Page& page, double cx, double cy, double s, bool left) {
@@ -182,10 +182,10 @@ void seaWithBoat(Page& page) {
     page.line(curve({{960, 260}, {975, 248}, {990, 260}}), 4);
     page.region(hill({{980, 470}, {1080, 410}, {1200, 400}, {1358, 440}}, 520));
     page.region(blob({{1135, 420}, {1150, 330}, {1170, 250}, {1190, 255}, {1170, 335}, {1158, 420}}));
-    page.region(blob({{1180, 250}, {1100, 230}, {1040, 270}, {1110, 250}}));
-    page.region(blob({{1180, 250}, {1250, 215}, {1320, 255}, {1245, 240}}));
-    page.region(blob({{1180, 250}, {1150, 190}, {1110, 170}, {1165, 205}}));
-    page.region(blob({{1180, 250}, {1230, 180}, {1280, 170}, {1215, 205}}));
+    page.region(blob({{1180, 255}, {1120, 215}, {1050, 235}, {1020, 290}, {1090, 262}}));
+    page.region(blob({{1180, 255}, {1250, 210}, {1320, 225}, {1345, 285}, {1265, 260}}));
+    page.region(blob({{1180, 255}, {1140, 190}, {1090, 160}, {1120, 140}, {1185, 190}}));
+    page.region(blob({{1180, 255}, {1220, 180}, {1285, 150}, {1300, 175}, {1235, 215}}));
     page.region(waveBand(8, 1358, 470, 12, 6, 760));
     page.region(polygon({{690, 170}, {690, 430}, {480, 430}}));
     page.region(polygon({{715, 210}, {715, 430}, {850, 430}}));
@@ -221,12 +221,14 @@ void mushroom(Page& page, double x, double ground, double s) {
 // Page 5: a cave full of glowing crystals, with a bat and mushrooms.
 void crystalCave(Page& page) {
     sky(page);
-    page.region(blob({{250, 700}, {240, 420}, {380, 200}, {683, 120}, {990, 200}, {1130, 420},
-                      {1120, 700}}));
+    const double cx = 683, cy = 570, r = 440;
+    page.region(arch(cx - r, cy - r, 2 * r, 190 + r));
+    auto roof = [&](double x) { return cy - std::sqrt(r * r - (x - cx) * (x - cx)); };
     for (int i = 0; i < 5; ++i) {
-        double x = 330 + i * 175;
-        page.region(polygon({{x, 150 + (i % 2) * 30}, {x + 60, 150 + (i % 2) * 30},
-                             {x + 30, 280 + (i % 3) * 25}}));
+        double x0 = 360 + i * 140 + (i % 2) * 30, x1 = x0 + 64;
+        page.region(polygon({{x0, roof(x0) - 3}, {x0 + 21, roof(x0 + 21) - 3},
+                             {x0 + 43, roof(x0 + 43) - 3}, {x1, roof(x1) - 3},
+                             {x0 + 32, roof(x0 + 32) + 100 + (i % 3) * 30}}));
     }
     page.region(hill({{8, 600}, {300, 570}, {683, 590}, {1050, 565}, {1358, 600}}, 760));
     crystal(page, 430, 620, 70, 170, -8);
@@ -268,8 +270,8 @@ void village(Page& page) {
     page.region(cloud(760, 90, 70, 28, 8));
     page.region(hill({{8, 430}, {300, 360}, {600, 400}, {900, 340}, {1358, 410}}, 760));
     page.region(hill({{8, 520}, {683, 490}, {1358, 520}}, 760));
-    page.region(blob({{600, 760}, {640, 650}, {700, 580}, {760, 540}, {800, 540}, {780, 580},
-                      {740, 640}, {760, 760}}));
+    page.region(polygon({{590, 760}, {640, 650}, {700, 580}, {760, 540}, {800, 540}, {790, 580},
+                         {750, 650}, {770, 760}}));
     house(page, 300, 560, 180, 150, true);
     house(page, 880, 545, 160, 135, false);
     house(page, 560, 520, 120, 100, false);
@@ -279,7 +281,7 @@ void village(Page& page) {
     page.region(polygon({{945, 600}, {1015, 560}, {1085, 600}}));
     page.line(curve({{970, 600}, {970, 640}}), 4);
     page.line(curve({{1060, 600}, {1060, 640}}), 4);
-    flower(page, 420, 690, 20);
+    flower(page, 440, 670, 30);
 }
 
 }  // namespace

@@ -37,9 +37,13 @@ Path smooth(const std::vector<Pt>& p, bool closed) {
     const long segments = closed ? long(n) : long(n) - 1;
     for (long i = 0; i < segments; ++i) {
         Pt a = at(i - 1), b = at(i), c = at(i + 1), e = at(i + 2);
-        d << " C" << pt(b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6)
-          << " " << pt(c.first - (e.first - b.first) / 6, c.second - (e.second - b.second) / 6)
-          << " " << pt(c.first, c.second);
+        const Pt c1{b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6};
+        const Pt c2{c.first - (e.first - b.first) / 6, c.second - (e.second - b.second) / 6};
+        // The curve stays inside the hull of its control points.
+        out.box.add(c1.first, c1.second, 4);
+        out.box.add(c2.first, c2.second, 4);
+        d << " C" << pt(c1.first, c1.second) << " " << pt(c2.first, c2.second) << " "
+          << pt(c.first, c.second);
     }
     if (closed) d << " Z";
     out.d = d.str();
@@ -117,7 +121,25 @@ Path cloud(double cx, double cy, double rx, double ry, int bumps) {
 }
 
 Path petals(double cx, double cy, double r, int count) {
-    return cloud(cx, cy, r * 0.7, r * 0.7, count);
+    // Round petals bulging well out between points on an inner circle.
+    Path p;
+    std::ostringstream d;
+    const double inner = r * 0.45;
+    const double chord = 2 * inner * std::sin(kPi / count);
+    const double bulge = chord * 0.62;
+    for (int i = 0; i <= count; ++i) {
+        double a = 2 * kPi * i / count - kPi / 2;
+        double x = cx + inner * std::cos(a), y = cy + inner * std::sin(a);
+        if (i == 0)
+            d << "M" << pt(x, y);
+        else
+            d << " A" << num(bulge) << " " << num(bulge) << " 0 1 1 " << pt(x, y);
+    }
+    d << " Z";
+    p.box.add(cx - inner, cy - inner, 2 * bulge + 2);
+    p.box.add(cx + inner, cy + inner, 2 * bulge + 2);
+    p.d = d.str();
+    return p;
 }
 
 Path star(double cx, double cy, double outer, double inner, int points, double turn) {
