@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "platform/classic/display_object.h"
 
@@ -47,11 +50,9 @@ void maskedOverOpaqueRow(const std::uint32_t* in, const std::uint8_t* mask, std:
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        __m128i r = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-        // Lanes whose alpha came to 0 keep the destination exactly.
-        __m128i keep = _mm_cmpeq_epi32(a, zero);
-        r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+        // A lane whose alpha came to 0 blends to d * 255 / 255: the destination exactly.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
 #endif
     for (; i < n; ++i) {
@@ -66,6 +67,53 @@ void maskedOverOpaqueRow(const std::uint32_t* in, const std::uint8_t* mask, std:
     }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VARDEL2_HAVE_AVX2_PATH 1
+// Two pixels per 128-bit lane, unpacked to 16 bits: div255(s * a + d * (255 - a)).
+__attribute__((target("avx2"), always_inline)) inline __m256i blendAvx2(__m256i sp, __m256i dp) {
+    const __m256i c255 = _mm256_set1_epi16(255);
+    __m256i a = _mm256_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(sp, a),
+                                 _mm256_mullo_epi16(dp, _mm256_sub_epi16(c255, a)));
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The same exact formula eight pixels at a time, for processors with AVX2.
+__attribute__((target("avx2"))) void maskedOverOpaqueRowAvx2(const std::uint32_t* in,
+                                                            const std::uint8_t* mask,
+                                                            std::uint32_t* out, int n) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c128x32 = _mm256_set1_epi32(128);
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t m8;
+        std::memcpy(&m8, mask + i, 8);
+        if (m8 == 0) continue;
+        __m256i m = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(m8)));
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        __m256i a = _mm256_srli_epi32(s, 24);
+        __m256i x = _mm256_add_epi32(_mm256_mullo_epi16(a, m), c128x32);
+        a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+        s = _mm256_or_si256(_mm256_and_si256(s, colour), _mm256_slli_epi32(a, 24));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i lo = blendAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        __m256i hi = blendAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    if (i < n) maskedOverOpaqueRow(in + i, mask + i, out + i, n - i);
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
 void maskedOverRow(const std::uint32_t* in, const std::uint8_t* mask, std::uint32_t* out, int n) {
     for (int i = 0; i < n; ++i) {
         std::uint32_t src = in[i];
@@ -73,6 +121,14 @@ void maskedOverRow(const std::uint32_t* in, const std::uint8_t* mask, std::uint3
         if (sa == 0) continue;
         out[i] = pixel::over((sa << 24) | (src & 0xFFFFFF), out[i]);
     }
+}
+
+using RowBlend = void (*)(const std::uint32_t*, const std::uint8_t*, std::uint32_t*, int);
+RowBlend opaqueRowBlend() {
+#if defined(VARDEL2_HAVE_AVX2_PATH)
+    if (haveAvx2()) return maskedOverOpaqueRowAvx2;
+#endif
+    return maskedOverOpaqueRow;
 }
 
 std::size_t index(int x, int y, int width) {
@@ -119,6 +175,7 @@ void stampMasked(BitmapData& target, const BitmapData& stamp, int destX, int des
     int y1 = std::min({stamp.height(), target.height() - destY, mask.height() - maskY});
     if (x1 <= x0 || y1 <= y0) return;
     const int n = x1 - x0;
+    const RowBlend opaqueRow = opaqueRowBlend();
     std::uint32_t* out = target.mutablePixels();
     const std::uint32_t* in = stamp.pixels();
     for (int y = y0; y < y1; ++y) {
@@ -128,7 +185,7 @@ void stampMasked(BitmapData& target, const BitmapData& stamp, int destX, int des
         if (target.transparent())
             maskedOverRow(s, m, d, n);
         else
-            maskedOverOpaqueRow(s, m, d, n);
+            opaqueRow(s, m, d, n);
     }
 }
 
@@ -141,6 +198,7 @@ void fillMasked(BitmapData& target, std::uint32_t rgb, int destX, int destY,
     if (x1 <= x0 || y1 <= y0) return;
     const int n = x1 - x0;
     std::vector<std::uint32_t> colour(static_cast<std::size_t>(n), 0xFF000000u | (rgb & 0xFFFFFF));
+    const RowBlend opaqueRow = opaqueRowBlend();
     std::uint32_t* out = target.mutablePixels();
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* m = mask.row(y) + x0;
@@ -148,7 +206,7 @@ void fillMasked(BitmapData& target, std::uint32_t rgb, int destX, int destY,
         if (target.transparent())
             maskedOverRow(colour.data(), m, d, n);
         else
-            maskedOverOpaqueRow(colour.data(), m, d, n);
+            opaqueRow(colour.data(), m, d, n);
     }
 }
 
