@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/classic/vector_art.h"
 #include "platform/core/random.h"
 #include "platform/tween/tweener.h"
 #include "scenes/ColoringBook/Coloring_Pages.h"
@@ -159,6 +160,20 @@ void PageLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(PageLoad)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+// The part of a page load that rasterises the outline.
+void PageLoad_OutlineOnly(benchmark::State& state) {
+    Coloring_Pages::Register(static_cast<int>(state.range(0)));
+    auto art = classic::VectorArt::create("Wyrmfall_Page_" + std::to_string(state.range(0)));
+    auto lines = std::dynamic_pointer_cast<classic::DisplayObjectContainer>(
+        art->getChildByName("Lines"));
+    for (auto _ : state) {
+        classic::BitmapData outline(kW, kH, true, 0);
+        outline.draw(*lines->getChildAt(0), {}, nullptr, nullptr, true, classic::Quality::Best);
+        benchmark::DoNotOptimize(outline.pixels());
+    }
+}
+BENCHMARK(PageLoad_OutlineOnly)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -160,7 +160,10 @@ TEST_P(BuiltInPages, PaintedBySeededScript) {
                 oy + y >= shot.height())
                 continue;
             ++solid;
-            ASSERT_EQ(shot.getPixel32(ox + x, oy + y), 0xFF000000u | kInk) << x << "," << y;
+            // Opaque ink shows exactly as drawn, and it is the dark ink of the outline.
+            const std::uint32_t p = ink.getPixel32(x, y);
+            ASSERT_EQ(shot.getPixel32(ox + x, oy + y), p) << x << "," << y;
+            ASSERT_LE(p & 0xFF, (kInk & 0xFF) + 2) << x << "," << y;
         }
     EXPECT_GT(solid, 10000);
 

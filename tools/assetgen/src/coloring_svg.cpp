@@ -217,8 +217,49 @@ std::string Page::svg() const {
         s << "<g id=\"p" << number << "\"><g id=\"p" << number << "_shape\"><use xlink:href=\"#s"
           << k << "\" fill=\"#cfe4f2\"" << maskOf(k) << "/></g></g>\n";
     }
-    s << "<g id=\"Lines\"><g id=\"Lines_Art\">\n";
+    // The outline is ink of one colour, so its strokes may be drawn in any order. Strokes
+    // that lie apart share one mask when no shape in that mask lies behind any of them:
+    // far fewer masks to draw than one a stroke.
+    auto fronts = [&](std::size_t i) {
+        std::vector<std::size_t> f;
+        for (std::size_t j = i + 1; j < n; ++j)
+            if ((items_[j].region || items_[j].solid) &&
+                items_[j].path.box.meets(items_[i].path.box, 8))
+                f.push_back(j);
+        return f;
+    };
+    struct Group {
+        std::vector<std::size_t> members, front;
+    };
+    std::vector<Group> groups;
+    std::vector<std::size_t> plain;
     for (std::size_t i = 0; i < n; ++i) {
+        std::vector<std::size_t> f = fronts(i);
+        if (f.empty()) {
+            plain.push_back(i);
+            continue;
+        }
+        auto fits = [&](const Group& g) {
+            for (std::size_t a : g.members)
+                if (items_[a].path.box.meets(items_[i].path.box, 8)) return false;
+            auto hidesWrongly = [&](std::size_t j, std::size_t x) {
+                return j <= x && items_[j].path.box.meets(items_[x].path.box, 8);
+            };
+            for (std::size_t j : f)
+                for (std::size_t a : g.members)
+                    if (hidesWrongly(j, a)) return false;
+            for (std::size_t j : g.front)
+                if (hidesWrongly(j, i)) return false;
+            return true;
+        };
+        auto it = std::find_if(groups.begin(), groups.end(), fits);
+        if (it == groups.end()) it = groups.insert(groups.end(), Group{});
+        it->members.push_back(i);
+        for (std::size_t j : f)
+            if (std::find(it->front.begin(), it->front.end(), j) == it->front.end())
+                it->front.push_back(j);
+    }
+    auto strokeOf = [&](std::size_t i) {
         const Item& it = items_[i];
         s << "<use xlink:href=\"#s" << i << "\"";
         if (it.solid)
@@ -226,7 +267,31 @@ std::string Page::svg() const {
         else
             s << " fill=\"none\" stroke=\"" << kInk << "\" stroke-width=\"" << num(it.stroke)
               << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
-        s << maskOf(i) << "/>\n";
+        s << "/>\n";
+    };
+    s << "<defs>\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        Box b;
+        for (std::size_t a : groups[g].members) {
+            b.add(items_[a].path.box.x0, items_[a].path.box.y0, 10);
+            b.add(items_[a].path.box.x1, items_[a].path.box.y1, 10);
+        }
+        s << "<mask id=\"k" << g << "\" maskUnits=\"userSpaceOnUse\" x=\"" << num(b.x0)
+          << "\" y=\"" << num(b.y0) << "\" width=\"" << num(b.x1 - b.x0) << "\" height=\""
+          << num(b.y1 - b.y0) << "\"><rect x=\"" << num(b.x0) << "\" y=\"" << num(b.y0)
+          << "\" width=\"" << num(b.x1 - b.x0) << "\" height=\"" << num(b.y1 - b.y0)
+          << "\" fill=\"#ffffff\"/>";
+        for (std::size_t j : groups[g].front)
+            s << "<use xlink:href=\"#s" << j << "\" fill=\"#000000\"/>";
+        s << "</mask>\n";
+    }
+    s << "</defs>\n";
+    s << "<g id=\"Lines\"><g id=\"Lines_Art\">\n";
+    for (std::size_t i : plain) strokeOf(i);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        s << "<g mask=\"url(#k" << g << ")\">\n";
+        for (std::size_t i : groups[g].members) strokeOf(i);
+        s << "</g>\n";
     }
     s << "</g></g>\n</svg>\n";
     return s.str();
