@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/frame_loop.h"
 #include "platform/classic/vector_art.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/random.h"
 #include "platform/tween/tweener.h"
 #include "scenes/ColoringBook/Coloring_Pages.h"
@@ -98,8 +98,7 @@ void Frame_PlainCopies_Pixman(benchmark::State& state) {
         src[i] = (a << 24) | (((s >> 16 & 0xFF) * a / 255) << 16) |
                  (((s >> 8 & 0xFF) * a / 255) << 8) | ((s & 0xFF) * a / 255);
     }
-    pixman_image_t* c =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, canvas.data(), kW * 4);
+    pixman_image_t* c = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, canvas.data(), kW * 4);
     pixman_image_t* g = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, grid.data(), kW * 4);
     pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, sw, sh, src.data(), sw * 4);
     int x = 40;
@@ -165,8 +164,8 @@ BENCHMARK(PageLoad)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 void PageLoad_OutlineOnly(benchmark::State& state) {
     Coloring_Pages::Register(static_cast<int>(state.range(0)));
     auto art = classic::VectorArt::create("Wyrmfall_Page_" + std::to_string(state.range(0)));
-    auto lines = std::dynamic_pointer_cast<classic::DisplayObjectContainer>(
-        art->getChildByName("Lines"));
+    auto lines =
+        std::dynamic_pointer_cast<classic::DisplayObjectContainer>(art->getChildByName("Lines"));
     for (auto _ : state) {
         classic::BitmapData outline(kW, kH, true, 0);
         outline.draw(*lines->getChildAt(0), {}, nullptr, nullptr, true, classic::Quality::Best);

@@ -82,8 +82,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i blendAvx2(__m256i 
 
 // The same exact formula eight pixels at a time, for processors with AVX2.
 __attribute__((target("avx2"))) void maskedOverOpaqueRowAvx2(const std::uint32_t* in,
-                                                            const std::uint8_t* mask,
-                                                            std::uint32_t* out, int n) {
+                                                             const std::uint8_t* mask,
+                                                             std::uint32_t* out, int n) {
     int i = 0;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c128x32 = _mm256_set1_epi32(128);

@@ -13,7 +13,7 @@
 
 // One region of the page, in page units.
 struct Canvas_Layer {
-    std::string name;  // "p1", "p2", ...
+    std::string name;              // "p1", "p2", ...
     int offsetX = 0, offsetY = 0;  // the shape's rounded offset inside the region
     int x = 0, y = 0;              // the region's position on the page
     double width = 0, height = 0;  // the shape's size

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/random.h"
-#include "platform/tween/tweener.h"
 
 Coloring_Glitter::Coloring_Glitter(int width, int height, double scale, bool slowDevice)
     : width_(width), height_(height), scale_(scale), slow_(slowDevice) {
@@ -34,8 +33,8 @@ classic::BitmapDataPtr Coloring_Glitter::Create_Glitter_Swatch(double size, doub
                     covered += u >= 0 && u < size && v >= 0 && v < size;
                 }
             }
-            const auto alpha = static_cast<std::uint32_t>(
-                std::lround(covered * 255.0 / (kSamples * kSamples)));
+            const auto alpha =
+                static_cast<std::uint32_t>(std::lround(covered * 255.0 / (kSamples * kSamples)));
             if (alpha) stamp->setPixel32(px, py, (alpha << 24) | (colour & 0xFFFFFF));
         }
     }
@@ -88,16 +87,13 @@ void Coloring_Glitter::Spawn_Glitter(classic::DisplayObjectContainer& holder, in
     const std::string name = "glit" + std::to_string(counter_++);
     sparkle->setName(name);
     holder.addChildAt(sparkle, 1);
-    live_[name] = {sparkle, &holder};
     const double duration = random.uniform();
     const double rise = random.integer(0, 2);
-    tween::Tweener::instance().to(sparkle, duration,
-                                  {{"alpha", 0.1},
-                                   {"scaleX", 0.1},
-                                   {"scaleY", 0.1},
-                                   {"y", y - rise},
-                                   {"rotation", 360}},
-                                  {.onComplete = [this, name] { Glitter_Complete(name); }});
+    live_[name] = {sparkle, &holder, {}};
+    live_[name].tween = tween::Tweener::instance().to(
+        sparkle, duration,
+        {{"alpha", 0.1}, {"scaleX", 0.1}, {"scaleY", 0.1}, {"y", y - rise}, {"rotation", 360}},
+        {.onComplete = [this, name] { Glitter_Complete(name); }});
 }
 
 void Coloring_Glitter::Glitter_Complete(const std::string& name) {
@@ -105,18 +101,16 @@ void Coloring_Glitter::Glitter_Complete(const std::string& name) {
     if (it == live_.end()) return;
     auto sparkle = it->second.sparkle.lock();
     classic::DisplayObjectContainer* holder = it->second.holder;
+    it->second.tween.kill();
     live_.erase(it);
-    if (!sparkle) return;
-    tween::Tweener::instance().killTweensOf(sparkle.get());
-    if (sparkle->parent() == holder) sparkle->removeFromParent();
+    if (sparkle && sparkle->parent() == holder) sparkle->removeFromParent();
 }
 
 void Coloring_Glitter::Clear_Glitter_Grid() {
     for (auto& [name, live] : live_) {
+        live.tween.kill();
         auto sparkle = live.sparkle.lock();
-        if (!sparkle) continue;
-        tween::Tweener::instance().killTweensOf(sparkle.get());
-        if (sparkle->parent() == live.holder) sparkle->removeFromParent();
+        if (sparkle && sparkle->parent() == live.holder) sparkle->removeFromParent();
     }
     live_.clear();
     counter_ = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/classic/bitmap.h"
 #include "platform/classic/display_object.h"
+#include "platform/tween/tweener.h"
 
 class Coloring_Glitter {
   public:
@@ -62,11 +63,13 @@ class Coloring_Glitter {
     classic::BitmapDataPtr sparklePixel_;
     int counter_ = 0;
     bool armed_ = false;
-    // The live sparkles by name, with the holder they went into (found by name, as a
-    // search of the holder's children would, without walking thousands of children).
+    // The live sparkles by name, with the holder they went into and their one tween (found
+    // by name, as a search of the holder's children would, without walking thousands of
+    // children or every running tween).
     struct Live {
         std::weak_ptr<classic::Bitmap> sparkle;
         classic::DisplayObjectContainer* holder;
+        tween::TweenHandle tween;
     };
     std::map<std::string, Live> live_;
 };

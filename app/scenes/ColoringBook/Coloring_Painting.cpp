@@ -6,8 +6,8 @@
 #include "platform/core/random.h"
 
 Coloring_Painting::Coloring_Painting(std::shared_ptr<classic::DisplayObjectContainer> holder,
-                                     Swatch_Pictures pictures, int width, int height,
-                                     double scale, bool slowDevice)
+                                     Swatch_Pictures pictures, int width, int height, double scale,
+                                     bool slowDevice)
     : Canvas(scale, slowDevice),
       Swatches(std::move(pictures)),
       Glitter(width, height, scale, slowDevice),
@@ -45,10 +45,10 @@ bool Coloring_Painting::Choose_Coloring_Layer(core::Point pointer) {
 
 // A stamp with its top-left corner at (x, y) in the region's coordinates, onto the canvas
 // and the glitter layer, clipped to the region's coverage.
-void Coloring_Painting::stampAt(const Canvas_Layer& layer, const classic::BitmapData& stamp,
-                                int x, int y) {
-    classic::stampMasked(*canvasData_, stamp, layer.x + x, layer.y + y, layer.mask,
-                         x - layer.maskX, y - layer.maskY);
+void Coloring_Painting::stampAt(const Canvas_Layer& layer, const classic::BitmapData& stamp, int x,
+                                int y) {
+    classic::stampMasked(*canvasData_, stamp, layer.x + x, layer.y + y, layer.mask, x - layer.maskX,
+                         y - layer.maskY);
     if (classic::BitmapData* grid = Glitter.Glitter_Grid())
         classic::stampMasked(*grid, stamp, layer.x + x, layer.y + y, layer.mask, x - layer.maskX,
                              y - layer.maskY);
@@ -83,18 +83,18 @@ void Coloring_Painting::Glitter_Coloring_Page(core::Point pointer) {
             continue;
         const int chance = static_cast<int>(random.uniform() * 6);
         if (chance < 2 && !bank.empty()) {
-            const auto pick = std::min(bank.size() - 1,
-                                       static_cast<std::size_t>(random.uniform() *
-                                                                static_cast<double>(bank.size())));
+            const auto pick = std::min(
+                bank.size() - 1,
+                static_cast<std::size_t>(random.uniform() * static_cast<double>(bank.size())));
             // Masked like every stamp, so that the stamp's second row and column stay
             // inside the region too.
             classic::stampMasked(*canvasData_, *bank[pick], pageX, pageY, layer->mask,
                                  x - layer->maskX, y - layer->maskY);
         } else {
             const auto alpha = static_cast<std::uint32_t>(random.integer(0, 179));
-            canvasData_->setPixel32(
-                pageX, pageY,
-                classic::pixel::over((alpha << 24) | colour_, canvasData_->getPixel32(pageX, pageY)));
+            canvasData_->setPixel32(pageX, pageY,
+                                    classic::pixel::over((alpha << 24) | colour_,
+                                                         canvasData_->getPixel32(pageX, pageY)));
         }
         Glitter.Edit_Glitter_Grid(pageX, pageY);
     }

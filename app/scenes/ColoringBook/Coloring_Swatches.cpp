@@ -55,8 +55,8 @@ void Coloring_Swatches::Set_Swatchs(std::uint32_t baseColour, double size) {
         std::uint32_t colour = k <= 6 ? c : 0xFFFFFF;
         classic::BitmapDataPtr stamp = scaledPicture(*picture, scale);
         std::uint32_t* px = stamp->mutablePixels();
-        const std::size_t n = static_cast<std::size_t>(stamp->width()) *
-                              static_cast<std::size_t>(stamp->height());
+        const std::size_t n =
+            static_cast<std::size_t>(stamp->width()) * static_cast<std::size_t>(stamp->height());
         for (std::size_t i = 0; i < n; ++i) {
             std::uint32_t a = px[i] >> 24;
             // The painting tools' transform reaches the whole rectangle: alpha x 0.1 + 9,

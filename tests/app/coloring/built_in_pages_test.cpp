@@ -17,10 +17,9 @@ namespace {
 
 constexpr std::uint32_t kInk = 0x232323;
 // The coloring book's palette, without the dark ones a child leaves for details.
-constexpr std::uint32_t kColours[] = {0xF7AE88, 0xAF7C4A, 0xF8DD2E, 0xD6E42C, 0xBAD837,
-                                      0x00A950, 0x11B186, 0x92D0A8, 0x7CC1D1, 0x4BBEC8,
-                                      0x007CBC, 0xB764A8, 0xD19CC7, 0xD51138, 0xCC2737,
-                                      0xEA6A36, 0x4E248B, 0xA3373E};
+constexpr std::uint32_t kColours[] = {0xF7AE88, 0xAF7C4A, 0xF8DD2E, 0xD6E42C, 0xBAD837, 0x00A950,
+                                      0x11B186, 0x92D0A8, 0x7CC1D1, 0x4BBEC8, 0x007CBC, 0xB764A8,
+                                      0xD19CC7, 0xD51138, 0xCC2737, 0xEA6A36, 0x4E248B, 0xA3373E};
 
 // Swatch pictures as the interface sheets give them: a soft round brush, a grainy crayon,
 // the spray's box, a speckled chalk, three stars and two glitter dots.
@@ -59,8 +58,9 @@ core::Point inside(const Canvas_Layer& layer) {
                 m.at(x, y - 3) < 255 || m.at(x, y + 3) < 255)
                 continue;
             double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-            if (d < best) best = d, at = {double(layer.x + layer.maskX + x) + 0.5,
-                                          double(layer.y + layer.maskY + y) + 0.5};
+            if (d < best)
+                best = d, at = {double(layer.x + layer.maskX + x) + 0.5,
+                                double(layer.y + layer.maskY + y) + 0.5};
         }
     return at;
 }
@@ -166,7 +166,6 @@ TEST_P(BuiltInPages, PaintedBySeededScript) {
             ASSERT_LE(p & 0xFF, (kInk & 0xFF) + 2) << x << "," << y;
         }
     EXPECT_GT(solid, 10000);
-
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BuiltInPages, ::testing::Range(1, 7));

@@ -38,16 +38,15 @@ TEST(ColoringCanvas, PickTable) {
         double x, y;
         int region;
     } cases[] = {
-        {30, 30, 0},      // inside p1 only
-        {20, 20, 0},      // p1's top-left pixel
-        {79.9, 79.9, 0},  // p1's last pixel
-        {70, 50, 0},      // inside both: the lower number wins
-        {100, 50, 1},     // inside p2 only
-        {119, 50, 1},     // p2's right edge
-        {5, 5, -1},       // outside every region ("Other" is no region)
-        {80, 85, -1},     // below p1, outside p2
-        {150, 50, -1},
-        {-10, -10, -1},   // off the page
+        {30, 30, 0},                      // inside p1 only
+        {20, 20, 0},                      // p1's top-left pixel
+        {79.9, 79.9, 0},                  // p1's last pixel
+        {70, 50, 0},                      // inside both: the lower number wins
+        {100, 50, 1},                     // inside p2 only
+        {119, 50, 1},                     // p2's right edge
+        {5, 5, -1},                       // outside every region ("Other" is no region)
+        {80, 85, -1},                     // below p1, outside p2
+        {150, 50, -1},   {-10, -10, -1},  // off the page
     };
     for (const Case& c : cases) {
         EXPECT_EQ(canvas.Select_Layer({c.x, c.y}), c.region) << c.x << "," << c.y;

@@ -19,8 +19,9 @@ void registerFixturePage() {
       stroke="#000000" stroke-width="2"/><circle cx="90" cy="50" r="30" fill="none"
       stroke="#000000" stroke-width="2"/></g></g>
 </svg>)";
-    classic::VectorArt::registerSvg("Wyrmfall_Page_" + std::to_string(kFixturePage),
-                                    {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+    classic::VectorArt::registerSvg(
+        "Wyrmfall_Page_" + std::to_string(kFixturePage),
+        {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
 }
 
 bool insideP1(int x, int y) {

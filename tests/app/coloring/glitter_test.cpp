@@ -32,7 +32,7 @@ TEST_F(PaintingTest, BurstsNeverLandOutsideTheRegion) {
 TEST_F(PaintingTest, ABurstThatHitsNothingAddsNoMarks) {
     painting->Set_Tool(kSwatchSpray, 0xD51138, 0.5);
     ASSERT_TRUE(painting->Choose_Coloring_Layer(at(110, 50)));  // p2
-    painting->Glitter_Coloring_Page(at(170, 90));                // far from p2
+    painting->Glitter_Coloring_Page(at(170, 90));               // far from p2
     EXPECT_EQ(marks(), 0u);
     for (int y = 0; y < kPageHeight; ++y)
         for (int x = 0; x < kPageWidth; ++x)
@@ -72,7 +72,7 @@ TEST_F(PaintingTest, SamplingOnAlternateIdleFramesSparklesAtIndexOneRemovedAtThe
     EXPECT_EQ(holder->getChildAt(1)->name(), "glit2999");  // the newest lies lowest
     EXPECT_EQ(holder->getChildAt(3000)->name(), "glit0");
     EXPECT_EQ(holder->getChildAt(base + 2999)->name(), "Lines");  // the outline stays on top
-    painting->Update_Glitter();  // arms again: nothing new
+    painting->Update_Glitter();                                   // arms again: nothing new
     EXPECT_EQ(holder->numChildren(), base + 3000);
     auto sparkle = holder->getChildAt(1);
     EXPECT_GE(sparkle->scaleX(), 1);

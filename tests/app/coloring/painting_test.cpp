@@ -18,9 +18,9 @@ TEST_F(PaintingTest, StrokeStepTable) {
         int made;
     } cases[] = {
         {kSwatchBrush, 0.9, 0},  // not a whole pixel: nothing
-        {kSwatchBrush, 5, 5},    {kSwatchCrayon, 5, 5},
-        {kSwatchBrush, 37, 10},  // at most 10 stamps a frame
-        {kSwatchChalk, 37, 10},  {kSwatchSpray, 37, 2},  // at most 2 bursts
+        {kSwatchBrush, 5, 5},   {kSwatchCrayon, 5, 5},
+        {kSwatchBrush, 37, 10},                         // at most 10 stamps a frame
+        {kSwatchChalk, 37, 10}, {kSwatchSpray, 37, 2},  // at most 2 bursts
         {kSwatchSpray, 1.5, 1},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,7 @@ TEST(CoverageMask, FromAShapeInAnyColourBlackIncluded) {
 
 TEST(CoverageMask, MaskedStampMultipliesAlphaAndLeavesClearPixelsExact) {
     BitmapData canvas(20, 10, false, 0xFFFFFFFF);
-    canvas.setPixel32(8, 4, 0xFFCCCCCC);  // a mark outside the mask's cover
+    canvas.setPixel32(8, 4, 0xFFCCCCCC);         // a mark outside the mask's cover
     BitmapData stamp(12, 10, true, 0xFF112233);  // opaque colour over the whole stamp
     stamp.setPixel32(0, 0, 0x09112233);          // alpha 9 at the corner
     // Stamp at (1, 0) on the canvas, reading the mask from its origin.
@@ -86,11 +86,11 @@ TEST(CoverageMask, WideStampsMatchThePixelFormulaInEveryLane) {
 TEST(CoverageMask, FillUsesCoverageAsAlphaAndClipsToTheTarget) {
     BitmapData canvas(8, 8, false, 0xFF000000);
     fillMasked(canvas, 0x00FF00, -3, 2, halfMask());
-    EXPECT_EQ(canvas.getPixel32(0, 2), 0xFF00FF00u);   // mask x 3
-    EXPECT_EQ(canvas.getPixel32(1, 2), 0xFF00FF00u);   // mask x 4
-    EXPECT_EQ(canvas.getPixel32(2, 2), 0xFF008000u);   // mask x 5, half: div255(255*128)=128
-    EXPECT_EQ(canvas.getPixel32(3, 2), 0xFF000000u);   // clear
-    EXPECT_EQ(canvas.getPixel32(0, 1), 0xFF000000u);   // above the mask
+    EXPECT_EQ(canvas.getPixel32(0, 2), 0xFF00FF00u);  // mask x 3
+    EXPECT_EQ(canvas.getPixel32(1, 2), 0xFF00FF00u);  // mask x 4
+    EXPECT_EQ(canvas.getPixel32(2, 2), 0xFF008000u);  // mask x 5, half: div255(255*128)=128
+    EXPECT_EQ(canvas.getPixel32(3, 2), 0xFF000000u);  // clear
+    EXPECT_EQ(canvas.getPixel32(0, 1), 0xFF000000u);  // above the mask
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ void sun(Page& page, double cx, double cy, double r) {
                   5);
     }
     page.region(circle(cx, cy, r));
-    page.line(curve({{cx - r * 0.45, cy + r * 0.2}, {cx, cy + r * 0.5}, {cx + r * 0.45, cy + r * 0.2}}));
+    page.line(
+        curve({{cx - r * 0.45, cy + r * 0.2}, {cx, cy + r * 0.5}, {cx + r * 0.45, cy + r * 0.2}}));
     page.ink(circle(cx - r * 0.35, cy - r * 0.2, 6));
     page.ink(circle(cx + r * 0.35, cy - r * 0.2, 6));
 }
@@ -55,18 +56,19 @@ void dragonOnAHill(Page& page) {
     sun(page, 1130, 135, 62);
     page.region(cloud(330, 120, 100, 42, 10));
     page.region(cloud(820, 95, 75, 30, 8));
-    page.region(hill({{8, 520}, {300, 440}, {600, 490}, {900, 420}, {1200, 470}, {1358, 450}}, 760));
+    page.region(
+        hill({{8, 520}, {300, 440}, {600, 490}, {900, 420}, {1200, 470}, {1358, 450}}, 760));
     tree(page, 250, 560, 110);
     page.region(hill({{8, 650}, {400, 575}, {700, 560}, {1000, 590}, {1358, 630}}, 760));
     flower(page, 330, 660, 40);
     flower(page, 1090, 655, 36);
     flower(page, 1220, 700, 30);
     // The dragon.
-    page.region(blob({{830, 520}, {940, 505}, {1010, 440}, {1035, 380}, {1030, 450},
-                      {975, 540}, {860, 575}}));
+    page.region(blob(
+        {{830, 520}, {940, 505}, {1010, 440}, {1035, 380}, {1030, 450}, {975, 540}, {860, 575}}));
     page.region(polygon({{1015, 395}, {1062, 330}, {1050, 410}}));
-    page.region(blob({{660, 420}, {630, 320}, {650, 250}, {700, 230}, {705, 290}, {740, 300},
-                      {720, 400}}));
+    page.region(
+        blob({{660, 420}, {630, 320}, {650, 250}, {700, 230}, {705, 290}, {740, 300}, {720, 400}}));
     for (int i = 0; i < 3; ++i) {
         double x = 615 + i * 55;
         page.region(polygon({{x, 412 - i * 8}, {x + 27, 338 - i * 10}, {x + 54, 405 - i * 10}}));
@@ -86,8 +88,8 @@ void dragonOnAHill(Page& page) {
     page.line(curve({{470, 408}, {500, 418}, {530, 410}}));
     page.region(circle(580, 338, 20));
     page.ink(circle(585, 340, 9));
-    page.region(blob({{740, 430}, {800, 300}, {870, 255}, {915, 300}, {870, 330}, {905, 370},
-                      {840, 400}}));
+    page.region(
+        blob({{740, 430}, {800, 300}, {870, 255}, {915, 300}, {870, 330}, {905, 370}, {840, 400}}));
 }
 
 // Page 2: a castle with towers, flags and a drawbridge path.
@@ -137,7 +139,8 @@ void sheep(Page& page, double cx, double cy, double s, bool facingLeft) {
     page.region(ellipse(cx + dir * 90 * s, cy - 18 * s, 34 * s, 28 * s));
     page.region(ellipse(cx + dir * 72 * s, cy - 44 * s, 18 * s, 9 * s));
     page.ink(circle(cx + dir * 100 * s, cy - 24 * s, 5 * s));
-    page.line(curve({{cx + dir * 92 * s, cy - 2 * s}, {cx + dir * 104 * s, cy + 2 * s},
+    page.line(curve({{cx + dir * 92 * s, cy - 2 * s},
+                     {cx + dir * 104 * s, cy + 2 * s},
                      {cx + dir * 114 * s, cy - 4 * s}}),
               3);
 }
@@ -163,11 +166,13 @@ void sheepMeadow(Page& page) {
 
 void fish(Page& page, double cx, double cy, double s, bool left) {
     const double d = left ? -1 : 1;
-    page.region(polygon({{cx - d * 40 * s, cy}, {cx - d * 75 * s, cy - 28 * s},
-                         {cx - d * 75 * s, cy + 28 * s}}));
+    page.region(polygon(
+        {{cx - d * 40 * s, cy}, {cx - d * 75 * s, cy - 28 * s}, {cx - d * 75 * s, cy + 28 * s}}));
     page.region(ellipse(cx, cy, 50 * s, 28 * s));
     page.ink(circle(cx + d * 28 * s, cy - 6 * s, 5 * s));
-    page.line(curve({{cx - d * 5 * s, cy - 24 * s}, {cx + d * 8 * s, cy}, {cx - d * 5 * s, cy + 24 * s}}), 3);
+    page.line(
+        curve({{cx - d * 5 * s, cy - 24 * s}, {cx + d * 8 * s, cy}, {cx - d * 5 * s, cy + 24 * s}}),
+        3);
 }
 
 // Page 4: a sailing boat on the waves, an island with a palm tree.
@@ -181,7 +186,8 @@ void seaWithBoat(Page& page) {
     page.line(curve({{930, 260}, {945, 248}, {960, 260}}), 4);
     page.line(curve({{960, 260}, {975, 248}, {990, 260}}), 4);
     page.region(hill({{980, 470}, {1080, 410}, {1200, 400}, {1358, 440}}, 520));
-    page.region(blob({{1135, 420}, {1150, 330}, {1170, 250}, {1190, 255}, {1170, 335}, {1158, 420}}));
+    page.region(
+        blob({{1135, 420}, {1150, 330}, {1170, 250}, {1190, 255}, {1170, 335}, {1158, 420}}));
     page.region(blob({{1180, 255}, {1120, 215}, {1050, 235}, {1020, 290}, {1090, 262}}));
     page.region(blob({{1180, 255}, {1250, 210}, {1320, 225}, {1345, 285}, {1265, 260}}));
     page.region(blob({{1180, 255}, {1140, 190}, {1090, 160}, {1120, 140}, {1185, 190}}));
@@ -203,17 +209,24 @@ void seaWithBoat(Page& page) {
 
 void crystal(Page& page, double x, double base, double w, double h, double lean) {
     const double top = base - h;
-    page.region(polygon({{x - w / 2, base}, {x - w / 2 + lean, top + w * 0.5}, {x + lean, top},
+    page.region(polygon({{x - w / 2, base},
+                         {x - w / 2 + lean, top + w * 0.5},
+                         {x + lean, top},
                          {x + lean, base + 6}}));
-    page.region(polygon({{x + lean, top}, {x + w / 2 + lean, top + w * 0.5}, {x + w / 2, base},
+    page.region(polygon({{x + lean, top},
+                         {x + w / 2 + lean, top + w * 0.5},
+                         {x + w / 2, base},
                          {x + lean, base + 6}}));
 }
 
 void mushroom(Page& page, double x, double ground, double s) {
     page.region(rect(x - 14 * s, ground - 60 * s, 28 * s, 62 * s, 10 * s));
-    page.region(blob({{x - 55 * s, ground - 55 * s}, {x - 40 * s, ground - 95 * s},
-                      {x, ground - 110 * s}, {x + 40 * s, ground - 95 * s},
-                      {x + 55 * s, ground - 55 * s}, {x, ground - 62 * s}}));
+    page.region(blob({{x - 55 * s, ground - 55 * s},
+                      {x - 40 * s, ground - 95 * s},
+                      {x, ground - 110 * s},
+                      {x + 40 * s, ground - 95 * s},
+                      {x + 55 * s, ground - 55 * s},
+                      {x, ground - 62 * s}}));
     page.region(circle(x - 18 * s, ground - 85 * s, 9 * s));
     page.region(circle(x + 20 * s, ground - 80 * s, 8 * s));
 }
@@ -226,8 +239,10 @@ void crystalCave(Page& page) {
     auto roof = [&](double x) { return cy - std::sqrt(r * r - (x - cx) * (x - cx)); };
     for (int i = 0; i < 5; ++i) {
         double x0 = 360 + i * 140 + (i % 2) * 30, x1 = x0 + 64;
-        page.region(polygon({{x0, roof(x0) - 3}, {x0 + 21, roof(x0 + 21) - 3},
-                             {x0 + 43, roof(x0 + 43) - 3}, {x1, roof(x1) - 3},
+        page.region(polygon({{x0, roof(x0) - 3},
+                             {x0 + 21, roof(x0 + 21) - 3},
+                             {x0 + 43, roof(x0 + 43) - 3},
+                             {x1, roof(x1) - 3},
                              {x0 + 32, roof(x0 + 32) + 100 + (i % 3) * 30}}));
     }
     page.region(hill({{8, 600}, {300, 570}, {683, 590}, {1050, 565}, {1358, 600}}, 760));
@@ -254,8 +269,8 @@ void crystalCave(Page& page) {
 
 void house(Page& page, double x, double ground, double w, double h, bool chimney) {
     if (chimney) page.region(rect(x + w * 0.62, ground - h - w * 0.45, w * 0.14, w * 0.4, 3));
-    page.region(polygon({{x - 18, ground - h}, {x + w / 2, ground - h - w * 0.55},
-                         {x + w + 18, ground - h}}));
+    page.region(polygon(
+        {{x - 18, ground - h}, {x + w / 2, ground - h - w * 0.55}, {x + w + 18, ground - h}}));
     page.region(rect(x, ground - h, w, h, 3));
     page.region(arch(x + w * 0.38, ground - h * 0.55, w * 0.24, h * 0.55));
     page.region(rect(x + w * 0.1, ground - h * 0.78, w * 0.2, w * 0.2, 3));
@@ -270,8 +285,14 @@ void village(Page& page) {
     page.region(cloud(760, 90, 70, 28, 8));
     page.region(hill({{8, 430}, {300, 360}, {600, 400}, {900, 340}, {1358, 410}}, 760));
     page.region(hill({{8, 520}, {683, 490}, {1358, 520}}, 760));
-    page.region(polygon({{590, 760}, {640, 650}, {700, 580}, {760, 540}, {800, 540}, {790, 580},
-                         {750, 650}, {770, 760}}));
+    page.region(polygon({{590, 760},
+                         {640, 650},
+                         {700, 580},
+                         {760, 540},
+                         {800, 540},
+                         {790, 580},
+                         {750, 650},
+                         {770, 760}}));
     house(page, 300, 560, 180, 150, true);
     house(page, 880, 545, 160, 135, false);
     house(page, 560, 520, 120, 100, false);

@@ -76,8 +76,8 @@ Path rect(double x, double y, double w, double h, double radius) {
     }
     const std::string arc = " A" + num(r) + " " + num(r) + " 0 0 1 ";
     p.d = "M" + pt(x + r, y) + " H" + num(x + w - r) + arc + pt(x + w, y + r) + " V" +
-          num(y + h - r) + arc + pt(x + w - r, y + h) + " H" + num(x + r) + arc +
-          pt(x, y + h - r) + " V" + num(y + r) + arc + pt(x + r, y) + " Z";
+          num(y + h - r) + arc + pt(x + w - r, y + h) + " H" + num(x + r) + arc + pt(x, y + h - r) +
+          " V" + num(y + r) + arc + pt(x + r, y) + " Z";
     return p;
 }
 
@@ -198,10 +198,10 @@ std::string Page::svg() const {
         masked[i] = true;
         const Box& b = items_[i].path.box;
         s << "<mask id=\"m" << i << "\" maskUnits=\"userSpaceOnUse\" x=\"" << num(b.x0 - 10)
-          << "\" y=\"" << num(b.y0 - 10) << "\" width=\"" << num(b.x1 - b.x0 + 20)
-          << "\" height=\"" << num(b.y1 - b.y0 + 20) << "\"><rect x=\"" << num(b.x0 - 10)
-          << "\" y=\"" << num(b.y0 - 10) << "\" width=\"" << num(b.x1 - b.x0 + 20)
-          << "\" height=\"" << num(b.y1 - b.y0 + 20) << "\" fill=\"#ffffff\"/>";
+          << "\" y=\"" << num(b.y0 - 10) << "\" width=\"" << num(b.x1 - b.x0 + 20) << "\" height=\""
+          << num(b.y1 - b.y0 + 20) << "\"><rect x=\"" << num(b.x0 - 10) << "\" y=\""
+          << num(b.y0 - 10) << "\" width=\"" << num(b.x1 - b.x0 + 20) << "\" height=\""
+          << num(b.y1 - b.y0 + 20) << "\" fill=\"#ffffff\"/>";
         for (std::size_t j : front) s << "<use xlink:href=\"#s" << j << "\" fill=\"#000000\"/>";
         s << "</mask>\n";
     }
@@ -276,11 +276,10 @@ std::string Page::svg() const {
             b.add(items_[a].path.box.x0, items_[a].path.box.y0, 10);
             b.add(items_[a].path.box.x1, items_[a].path.box.y1, 10);
         }
-        s << "<mask id=\"k" << g << "\" maskUnits=\"userSpaceOnUse\" x=\"" << num(b.x0)
-          << "\" y=\"" << num(b.y0) << "\" width=\"" << num(b.x1 - b.x0) << "\" height=\""
-          << num(b.y1 - b.y0) << "\"><rect x=\"" << num(b.x0) << "\" y=\"" << num(b.y0)
-          << "\" width=\"" << num(b.x1 - b.x0) << "\" height=\"" << num(b.y1 - b.y0)
-          << "\" fill=\"#ffffff\"/>";
+        s << "<mask id=\"k" << g << "\" maskUnits=\"userSpaceOnUse\" x=\"" << num(b.x0) << "\" y=\""
+          << num(b.y0) << "\" width=\"" << num(b.x1 - b.x0) << "\" height=\"" << num(b.y1 - b.y0)
+          << "\"><rect x=\"" << num(b.x0) << "\" y=\"" << num(b.y0) << "\" width=\""
+          << num(b.x1 - b.x0) << "\" height=\"" << num(b.y1 - b.y0) << "\" fill=\"#ffffff\"/>";
         for (std::size_t j : groups[g].front)
             s << "<use xlink:href=\"#s" << j << "\" fill=\"#000000\"/>";
         s << "</mask>\n";

@@ -21,8 +21,8 @@ std::string vectorDocument(int width, int height, const PaintJob& job) {
 core::Image rasteriseSvg(const std::string& svg, int width, int height) {
     core::Image image(width, height);
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
         if (error) g_error_free(error);
         throw std::runtime_error("the SVG document does not parse");
