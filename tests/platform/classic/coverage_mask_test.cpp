@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classic/display_object.h"
+#include "platform/classic/vector_art.h"
 
 namespace classic {
 namespace {
@@ -30,6 +31,22 @@ TEST(CoverageMask, FromAShapeInAnyColourBlackIncluded) {
         EXPECT_EQ(m.at(-1, 3), 0);  // outside reads 0
         EXPECT_EQ(m.at(8, 3), 0);
     }
+}
+
+TEST(CoverageMask, FromAGroupOfVectorArt) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+  <g id="a"><rect x="4" y="2" width="10" height="10" fill="#000000"/></g>
+  <g id="b"><rect x="20" y="2" width="10" height="10" fill="#ff0000"/></g></svg>)";
+    ASSERT_TRUE(VectorArt::registerSvg(
+        "Coverage_Art", {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()}));
+    auto art = VectorArt::create("Coverage_Art");
+    auto a = art->getChildByName("a");
+    // The group alone, from its own corner: black draws coverage like any colour.
+    CoverageMask m = CoverageMask::fromDisplayObject(*a, 12, 12);
+    EXPECT_EQ(m.at(0, 0), 255);
+    EXPECT_EQ(m.at(9, 9), 255);
+    EXPECT_EQ(m.at(10, 5), 0);
+    EXPECT_EQ(m.at(5, 10), 0);
 }
 
 TEST(CoverageMask, MaskedStampMultipliesAlphaAndLeavesClearPixelsExact) {
