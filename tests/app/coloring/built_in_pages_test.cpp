@@ -74,10 +74,13 @@ class BuiltInPages : public ::testing::TestWithParam<int> {
     void TearDown() override { tween::Tweener::instance().killAll(); }
 };
 
-TEST_P(BuiltInPages, RegionsAndOutline) {
-    Coloring_Canvas canvas;
-    canvas.Load_Page("Dimbletots", GetParam());
-    const auto& layers = canvas.Layers();
+// Each page: its regions and outline, then painted by the script and saved.
+TEST_P(BuiltInPages, RegionsOutlineAndPaintedBySeededScript) {
+    const int page = GetParam();
+    auto holder = classic::Sprite::create();
+    Coloring_Painting painting(holder, sheetPictures(), 1366, 768, 1, false);
+    painting.Load_Page(page);
+    const auto& layers = painting.Canvas.Layers();
     EXPECT_GE(layers.size(), 15u);
     EXPECT_LE(layers.size(), 40u);
     for (std::size_t k = 0; k < layers.size(); ++k) {
@@ -85,23 +88,16 @@ TEST_P(BuiltInPages, RegionsAndOutline) {
         core::Point p = inside(layers[k]);
         ASSERT_GE(p.x, 0) << layers[k].name << " has no inside to press on";
         // A press in the middle of a region picks that region.
-        EXPECT_EQ(canvas.Select_Layer(p), static_cast<int>(k)) << layers[k].name;
+        EXPECT_EQ(painting.Canvas.Select_Layer(p), static_cast<int>(k)) << layers[k].name;
     }
-    ASSERT_TRUE(canvas.Get_Lines());
-}
-
-TEST_P(BuiltInPages, PaintedBySeededScript) {
-    const int page = GetParam();
-    auto holder = classic::Sprite::create();
-    Coloring_Painting painting(holder, sheetPictures(), 1366, 768, 1, false);
-    painting.Load_Page(page);
     holder->addChild(painting.Drawing_Canvas_Bitmap());
     auto lines = painting.Canvas.Get_Lines();
     ASSERT_TRUE(lines);
     holder->addChild(lines);
     auto& random = core::Random::instance();
-    auto colour = [&] { return kColours[random.integer(0, std::size(kColours) - 1)]; };
-    const auto& layers = painting.Canvas.Layers();
+    auto colour = [&] {
+        return kColours[random.integer(0, static_cast<int>(std::size(kColours)) - 1)];
+    };
     // Most regions filled with the bucket.
     for (const Canvas_Layer& layer : layers) {
         if (random.uniform() < 0.2) continue;
