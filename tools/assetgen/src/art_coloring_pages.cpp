@@ -2,6 +2,7 @@
 // a sheep meadow, a boat at sea, a crystal cave and a village. Shapes go back to front.
 #include "tools/assetgen/src/art_coloring_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,7 +41,8 @@ void sun(Page& page, double cx, double cy, double r) {
 }
 
 void flower(Page& page, double x, double y, double r) {
-    page.line(curve({{x, y}, {x + 4, y + r * 1.6}, {x - 2, y + r * 3.2}}), 4);
+    const double stemEnd = std::min(y + r * 3.2, kH - 12);
+    page.line(curve({{x, y}, {x + 4, (y + stemEnd) / 2}, {x - 2, stemEnd}}), 4);
     page.region(petals(x, y, r, 6));
     page.region(circle(x, y, r * 0.42));
 }
@@ -152,7 +154,7 @@ void sheepMeadow(Page& page) {
     page.region(cloud(300, 110, 90, 36, 9));
     page.region(cloud(700, 140, 70, 28, 8));
     page.region(hill({{8, 420}, {350, 360}, {700, 400}, {1050, 350}, {1358, 400}}, 760));
-    tree(page, 1150, 470, 95);
+    tree(page, 1265, 470, 90);
     page.region(hill({{8, 520}, {500, 480}, {900, 500}, {1358, 470}}, 760));
     for (int i = 0; i < 5; ++i) page.region(rect(175 + i * 240, 430, 34, 150, 6));
     page.region(rect(150, 460, 1066, 24, 6));
