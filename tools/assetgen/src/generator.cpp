@@ -25,6 +25,7 @@
 #include "tools/assetgen/src/synth.h"
 #include "tools/assetgen/src/thread_pool.h"
 #include "tools/assetgen/src/util.h"
+#include "tools/assetgen/src/vector_pages.h"
 
 namespace assetgen {
 namespace {
@@ -159,6 +160,15 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
                      makeThumbnail(font.page)});
             write(outDir, e.folder + "/" + e.name + ".fnt", font.fnt, out);
             write(outDir, e.folder + "/" + e.name + ".png", png(font.page), out);
+            break;
+        }
+        case Kind::VectorArt: {
+            PaintJob job{e.name, e.params.value("draw", nlohmann::json::object())};
+            const std::string svg = vectorDocument(e.width, e.height, job);
+            if (thumbs)
+                out.thumbnails.push_back({thumbLabel(e, e.name, e.width, e.height),
+                                          makeThumbnail(rasteriseSvg(svg, e.width, e.height))});
+            write(outDir, e.folder + "/" + e.name + ".svg", svg, out);
             break;
         }
         case Kind::Film:
