@@ -172,6 +172,7 @@ void cbPageThumb(Canvas& canvas, const PaintJob& job) {
             cairo_line_to(cr, x, H * 0.08);
             cairo_line_to(cr, x + W * 0.08, H * 0.25);
         }
+        lineArt(cr, lw);
         cairo_new_path(cr);
         cairo_arc(cr, W * 0.5, H * 0.72, W * 0.06, M_PI, 2 * M_PI);
         cairo_line_to(cr, W * 0.56, H * 0.85);

@@ -63,6 +63,12 @@ void drawKind(cairo_t* cr, const std::string& kind) {
             const double a = i * 2 * M_PI / 10;
             circle(cr, 46 + std::cos(a) * 22, 50 + std::sin(a) * 16, 13);
         }
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 46, 50);
+        cairo_scale(cr, 1.4, 1);
+        cairo_arc(cr, 0, 0, 18, 0, 2 * M_PI);
+        cairo_restore(cr);
         unionC(dark ? colour("#8a8296") : colour("white"));
         cairo_new_path(cr);
         cairo_rectangle(cr, 30, 66, 7, 18);

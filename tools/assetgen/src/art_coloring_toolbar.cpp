@@ -372,10 +372,13 @@ void cbBox(Canvas& canvas, const PaintJob& job) {
     cairo_fill(cr);
     roundedRect(cr, 3, 3, W - 6, H - 10, r);
     fillAndOutline(cr, 0, H, lighter(base, 0.3), darker(base, 0.1), darker(base, 0.5), 5);
+    const bool confirm = str(job.draw, "variant", "") == "confirm";
     roundedRect(cr, 14, 14, W - 28, H - 32, r * 0.7);
-    setColour(cr, lighter(base, 0.75));
+    // The confirmation box is deep enough for yellow words; the size box is light.
+    setVerticalGradient(cr, 14, H - 18, lighter(base, confirm ? 0.25 : 0.75),
+                        lighter(base, confirm ? 0.05 : 0.6));
     cairo_fill(cr);
-    if (str(job.draw, "variant", "") == "confirm") {
+    if (confirm) {
         for (int i = 0; i < 6; ++i) {
             starPath(cr, 40 + i * (W - 80) / 5, H - 26, 8, 3.5, 5, 0);
             setColour(cr, colour(i % 2 ? "sun" : "rose"));
