@@ -8,7 +8,8 @@
 External_PNG_Sheet_Manager::External_PNG_Sheet_Manager(std::string pPath,
                                                        std::function<void()> pCallBack,
                                                        std::shared_ptr<SheetLoader> loader)
-    : Master_Loader(std::move(loader)), Master_Path(std::move(pPath)),
+    : Master_Loader(std::move(loader)),
+      Master_Path(std::move(pPath)),
       CallBack(std::move(pCallBack)) {}
 
 External_PNG_Sheet_Manager::~External_PNG_Sheet_Manager() {
@@ -112,7 +113,10 @@ std::shared_ptr<classic::Sprite> External_PNG_Sheet_Manager::Get_Image(
     auto sprite = classic::Sprite::create();
     const Sheet* sheet = nullptr;
     const AtlasEntry* entry = find(iName, &sheet);
-    if (!entry) return sprite;
+    if (!entry) {
+        if (missed_.insert(iName).second) core::Log::debug("No picture named " + iName);
+        return sprite;
+    }
     const auto& content = sheet->holder->content();
     const classic::BitmapDataPtr source = content ? content->bitmapData() : nullptr;
     AtlasRectangle r;
@@ -125,8 +129,8 @@ std::shared_ptr<classic::Sprite> External_PNG_Sheet_Manager::Get_Image(
     auto bitmap = classic::BitmapData::create(r.width, r.height, true, 0x00000000);
     // A whole-pixel shift: a straight copy gives exactly what a smoothed draw would.
     if (source)
-        bitmap->copyPixels(*source,
-                           {double(r.x), double(r.y), double(r.width), double(r.height)}, {0, 0});
+        bitmap->copyPixels(*source, {double(r.x), double(r.y), double(r.width), double(r.height)},
+                           {0, 0});
     sprite->addChild(classic::Bitmap::create(bitmap, !DeviceInfo::isSlow));
     return sprite;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 class External_PNG_Sheet_Manager {
   public:
     explicit External_PNG_Sheet_Manager(std::string pPath, std::function<void()> pCallBack = {},
-                                         std::shared_ptr<SheetLoader> loader = SheetLoader::queue());
+                                        std::shared_ptr<SheetLoader> loader = SheetLoader::queue());
     ~External_PNG_Sheet_Manager();
     External_PNG_Sheet_Manager(const External_PNG_Sheet_Manager&) = delete;
     External_PNG_Sheet_Manager& operator=(const External_PNG_Sheet_Manager&) = delete;
@@ -69,4 +70,5 @@ class External_PNG_Sheet_Manager {
     std::function<void()> CallBack;
     std::shared_ptr<SheetLoader::Load> pictureLoad_;
     bool callbackDue_ = false;
+    mutable std::set<std::string> missed_;  // names already reported missing
 };

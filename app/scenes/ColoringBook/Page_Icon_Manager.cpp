@@ -10,8 +10,8 @@
 
 namespace {
 constexpr double SF = Zentrova::SCALE_FACTOR;
-constexpr double kDefaultOffset = 6;   // x SF: where a default picture lies in its icon
-constexpr double kLoadedOffset = 2;    // where a saved icon lies
+constexpr double kDefaultOffset = 6;              // x SF: where a default picture lies in its icon
+constexpr double kLoadedOffset = 2;               // where a saved icon lies
 constexpr double kOverlayX = -3, kOverlayY = -4;  // x SF
 constexpr double kBandLeft = 171;                 // x SF: the 4:3 band the icon shows
 constexpr double kBandWidth = 1024, kBandHeight = 768;
@@ -51,7 +51,8 @@ void Page_Icon_Manager::Prep_Page_Icon_Manager(const External_PNG_Sheet_Manager&
             std::weak_ptr<classic::PictureHolder> holder = record.holder;
             Master_Loader->addPicture("app-storage:/" + file, {},
                                       [holder](std::shared_ptr<core::Image> image) {
-                                          if (auto h = holder.lock(); h && image) h->deliver(*image);
+                                          if (auto h = holder.lock(); h && image)
+                                              h->deliver(*image);
                                       });
         } else {
             core::Log::debug("Not Found");

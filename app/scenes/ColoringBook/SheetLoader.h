@@ -31,8 +31,7 @@ class SheetLoader {
                                                std::function<void()> complete) = 0;
     // Loads one XML document; `done` gets it, or nullptr when it is missing or not
     // well-formed, on a later turn of the event loop.
-    virtual std::shared_ptr<Load> loadXml(std::string address, std::string name,
-                                          XmlDone done) = 0;
+    virtual std::shared_ptr<Load> loadXml(std::string address, std::string name, XmlDone done) = 0;
 
     // The loader queue of the runtime.
     static std::shared_ptr<SheetLoader> queue();

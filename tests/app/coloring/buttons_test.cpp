@@ -114,8 +114,10 @@ TEST_F(Buttons, ACaptionIsYellowWithABlackGlowAndPaddedWithSpaces) {
             if ((p >> 24) < 200) continue;
             firstInk = std::min(firstInk, x);
             const std::uint32_t rgb = p & 0xFFFFFF;
-            if (rgb == 0xFDFF00) ++yellow;
-            else if (((rgb >> 16) & 0xFF) < 60 && ((rgb >> 8) & 0xFF) < 60) ++dark;
+            if (rgb == 0xFDFF00)
+                ++yellow;
+            else if (((rgb >> 16) & 0xFF) < 60 && ((rgb >> 8) & 0xFF) < 60)
+                ++dark;
         }
     }
     EXPECT_GT(yellow, 500) << "the letters";

@@ -49,7 +49,8 @@ TEST_F(Choosers, SevenIconsPutThreeAboveAndFourBelow) {
     Page_Icon_Manager icons;
     for (int i = 0; i < 7; ++i) {
         auto icon = classic::Sprite::create();
-        icon->addChild(classic::Bitmap::create(classic::BitmapData::create(100, 50, true, 0xFFFFFFFF)));
+        icon->addChild(
+            classic::Bitmap::create(classic::BitmapData::create(100, 50, true, 0xFFFFFFFF)));
         icons.Usable_Icons.push_back(icon);
     }
     auto chooser = pageChooser(icons);
@@ -71,10 +72,8 @@ TEST_F(Choosers, APageIsChosenByATapOfUnder15Units) {
         const char* answer;
         int selection;
     } cases[] = {
-        {600, 614, "Loading_Page", 4},
-        {600, 615, "Nothing", 4},
-        {600, 586, "Loading_Page", 4},
-        {600, 585, "Nothing", 4},
+        {600, 614, "Loading_Page", 4},   {600, 615, "Nothing", 4},
+        {600, 586, "Loading_Page", 4},   {600, 585, "Nothing", 4},
         {839, 853.5, "Loading_Page", 5},  // pressed on icon 4, released on icon 5: icon 5 wins
     };
     for (const auto& c : cases) {
@@ -125,12 +124,36 @@ TEST_F(ZoomChooser, MagnifiersAndHighlightFollowTheVisibleBand) {
         Place places[6];
         double leftEdge, rightEdge;  // the left column's right edges, the right one's left
     } cases[] = {
-        {171, 512, {{"TL", 171, 0}, {"TR", 683, 0}, {"BL", 171, 384}, {"BR", 683, 384},
-                    {"TM", 427, 0}, {"BM", 427, 384}}, 427, 939},
-        {68.6, 614, {{"TL", 68.6, 0}, {"TR", 683.4, 0}, {"BL", 68.6, 384}, {"BR", 683.4, 384},
-                     {"TM", 376.4, 0}, {"BM", 376.4, 384}}, 324.6, 1041.4},
-        {0, 683, {{"TL", 0, 0}, {"TR", 683, 0}, {"BL", 0, 384}, {"BR", 683, 384},
-                  {"TM", 341.5, 0}, {"BM", 341.5, 384}}, 256, 1110},
+        {171,
+         512,
+         {{"TL", 171, 0},
+          {"TR", 683, 0},
+          {"BL", 171, 384},
+          {"BR", 683, 384},
+          {"TM", 427, 0},
+          {"BM", 427, 384}},
+         427,
+         939},
+        {68.6,
+         614,
+         {{"TL", 68.6, 0},
+          {"TR", 683.4, 0},
+          {"BL", 68.6, 384},
+          {"BR", 683.4, 384},
+          {"TM", 376.4, 0},
+          {"BM", 376.4, 384}},
+         324.6,
+         1041.4},
+        {0,
+         683,
+         {{"TL", 0, 0},
+          {"TR", 683, 0},
+          {"BL", 0, 384},
+          {"BR", 683, 384},
+          {"TM", 341.5, 0},
+          {"BM", 341.5, 384}},
+         256,
+         1110},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("SPS " + std::to_string(c.sps));

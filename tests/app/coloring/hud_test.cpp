@@ -15,7 +15,7 @@ const core::Point kBrush{465, kToolY}, kCrayon{560, kToolY}, kBucket{890, kToolY
     kEraser{1015, 733}, kSticker{355, kToolY};
 const core::Point kBetweenTools{613, kToolY}, kPlateCorner{173, 620};
 const core::Point kHome{226, 703}, kPages{1139, 683};
-const core::Point kSwatch2{453, 656};   // strip window from x 333, swatches 50 apart
+const core::Point kSwatch2{453, 656};  // strip window from x 333, swatches 50 apart
 const core::Point kThumb0{343, 658}, kThumb1{428, 658};
 const core::Point kZoom{1135, 60}, kTrash{1135, 65};
 const core::Point kMoreClosed{226, 30}, kRecycle{226, 40}, kUndo{226, 112}, kCamera{226, 200};
@@ -129,10 +129,18 @@ TEST_F(Hud, PressesDragsAndReleasesAnswerInOrder) {
         SCOPED_TRACE("step " + std::to_string(i++) + " " + s.op + " at " + std::to_string(s.p.x) +
                      "," + std::to_string(s.p.y));
         switch (s.op) {
-            case 'D': EXPECT_EQ(down(s.p), s.action); break;
-            case 'U': EXPECT_EQ(up(s.p), s.action); break;
-            case 'M': EXPECT_EQ(move(s.p, s.from), s.action); break;
-            case 'W': seconds(s.p.x); break;
+            case 'D':
+                EXPECT_EQ(down(s.p), s.action);
+                break;
+            case 'U':
+                EXPECT_EQ(up(s.p), s.action);
+                break;
+            case 'M':
+                EXPECT_EQ(move(s.p, s.from), s.action);
+                break;
+            case 'W':
+                seconds(s.p.x);
+                break;
         }
         if (s.op == 'D' && std::string(s.action) == "Scale_1") {
             EXPECT_DOUBLE_EQ(hud->Get_Selected_Scale(), 0.5);
@@ -295,7 +303,8 @@ TEST_F(Hud, TheSizePopupShowsTheToolsPreviewsAndTheSelectedOne) {
     EXPECT_EQ(popup.Tool_Sel, 2) << "the eraser shows the fill previews";
     const auto& set = popup.List_Of_Scale_Images[2];
     EXPECT_EQ(set.normal[2]->parent(), popup.Scale_1.get()) << "small into Scale_1";
-    EXPECT_EQ(set.selected[1]->parent(), popup.Scale_2.get()) << "size 1 shows its selected preview";
+    EXPECT_EQ(set.selected[1]->parent(), popup.Scale_2.get())
+        << "size 1 shows its selected preview";
     EXPECT_EQ(set.normal[0]->parent(), popup.Scale_3.get()) << "big into Scale_3";
     EXPECT_TRUE(popup.Scale_2->isDown);
     EXPECT_DOUBLE_EQ(popup.Scale_1->y(), -35);

@@ -25,8 +25,9 @@ class Icons : public KitFixture {
     }
     void TearDown() override { DeviceInfo::isSlow = false; }
     std::optional<core::Image> readIcon(int page) {
-        std::ifstream in(harness_.storageDir() / Page_Icon_Manager::IconFileName("Dimbletots", page),
-                         std::ios::binary);
+        std::ifstream in(
+            harness_.storageDir() / Page_Icon_Manager::IconFileName("Dimbletots", page),
+            std::ios::binary);
         if (!in) return std::nullopt;
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
@@ -34,7 +35,8 @@ class Icons : public KitFixture {
     }
     static std::uint32_t rgba(const core::Image& image, int x, int y) {
         const std::uint8_t* p = image.pixel(x, y);
-        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+               p[3];
     }
     std::shared_ptr<classic::Sprite> pageHolder = classic::Sprite::create();
 };

@@ -23,7 +23,8 @@ const std::string kFolder = "textures/ColoringBookTexture/x1/";
 }
 
 KitFixture::KitFixture(int screenWidth, int screenHeight)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight),
+    : screenWidth_(screenWidth),
+      screenHeight_(screenHeight),
       harness_(testsupport::HarnessOptions{
           .device = "desktop",
           .appDir = {},
@@ -97,7 +98,8 @@ void KitFixture::show(const classic::DisplayObjectPtr& object) {
 
 void KitFixture::addPaintedPage() {
     page_ = classic::Sprite::create();
-    page_->addChild(classic::Bitmap::create(classic::BitmapData::create(1366, 768, false, 0xFFFFFFFF)));
+    page_->addChild(
+        classic::Bitmap::create(classic::BitmapData::create(1366, 768, false, 0xFFFFFFFF)));
     const struct {
         int id;
         double x, y;

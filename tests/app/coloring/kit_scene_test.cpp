@@ -35,7 +35,8 @@ class KitScene : public KitFixture {
     core::Image frame() const { return classic::Layer::instance().renderImage(W, H); }
     static std::uint32_t pixel(const core::Image& image, core::Point p) {
         const std::uint8_t* c = image.pixel(int(p.x), int(p.y));
-        return std::uint32_t(c[3]) << 24 | std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+        return std::uint32_t(c[3]) << 24 | std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 |
+               c[2];
     }
     // Every control must be drawn: opaque, and not the white page.
     void expectDrawnAt(const core::Image& image, double pageX, double pageY, const char* what) {

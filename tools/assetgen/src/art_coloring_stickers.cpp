@@ -53,7 +53,9 @@ void drawKind(cairo_t* cr, const std::string& kind) {
     };
     cairo_new_path(cr);
     if (kind == "dragon_green" || kind == "dragon_red" || kind == "dragon_blue") {
-        const Rgba body = colour(kind == "dragon_green" ? "grass" : kind == "dragon_red" ? "cherry" : "deepsky");
+        const Rgba body = colour(kind == "dragon_green" ? "grass"
+                                 : kind == "dragon_red" ? "cherry"
+                                                        : "deepsky");
         drawDragon(cr, 52, 55, 62, body, colour("sun"), kind == "dragon_blue");
         return;
     }

@@ -106,8 +106,8 @@ void cbToolIcon(cairo_t* cr, const std::string& icon, double cx, double cy, doub
         starPath(cr, 0, s * 0.1, s * 0.1, s * 0.04, 5, 0);
         outlined(cr, colour("sun"), lw * 0.6);
         for (int i = 0; i < 4; ++i) {
-            starPath(cr, s * (0.22 + 0.06 * (i % 2)), -s * (0.36 - 0.09 * i), s * 0.06, s * 0.02,
-                     4, 0);
+            starPath(cr, s * (0.22 + 0.06 * (i % 2)), -s * (0.36 - 0.09 * i), s * 0.06, s * 0.02, 4,
+                     0);
             setColour(cr, i % 2 ? colour("gold") : colour("rose"));
             cairo_fill(cr);
         }
@@ -332,8 +332,10 @@ void cbStripPart(Canvas& canvas, const PaintJob& job) {
             for (int i = 0; i <= 12; ++i) {
                 const double a = i * 2 * M_PI / 12;
                 const double k = rr * (1 + 0.06 * std::sin(a * 3));
-                if (i == 0) cairo_move_to(cr, cx + k * std::cos(a), cy + k * std::sin(a));
-                else cairo_line_to(cr, cx + k * std::cos(a), cy + k * std::sin(a));
+                if (i == 0)
+                    cairo_move_to(cr, cx + k * std::cos(a), cy + k * std::sin(a));
+                else
+                    cairo_line_to(cr, cx + k * std::cos(a), cy + k * std::sin(a));
             }
             cairo_close_path(cr);
         };

@@ -111,7 +111,8 @@ void CB_Color_Scroll::Update_Bar(bool Adjust) {
 }
 
 void CB_Color_Scroll::Dispose_Bar() {
-    if (Selection_Bitmap && Selection_Bitmap->bitmapData()) Selection_Bitmap->bitmapData()->dispose();
+    if (Selection_Bitmap && Selection_Bitmap->bitmapData())
+        Selection_Bitmap->bitmapData()->dispose();
     StripPicture::Release(*Selector);
     StripPicture::Release(*Mask);
     Bar->setMask(nullptr);

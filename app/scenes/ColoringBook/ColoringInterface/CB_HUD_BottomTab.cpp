@@ -17,9 +17,12 @@ struct ToolLayout {
 };
 // Left to right at SF 1: -328, -218, -123, -16, 82, 207, 332; the Eraser 5 lower.
 constexpr ToolLayout kLayout[] = {
-    {"Sticker", "Sticker", -328, 0},           {"Brush", "Brush", -328 + 110, 0},
-    {"Crayon", "Crayon", -328 + 2 * 110 - 15, 0}, {"Chalk", "Chalk", -328 + 3 * 110 - 18, 0},
-    {"Spray", "Spray", -328 + 4 * 110 - 30, 0},   {"Bucket", "Bucke", -328 + 5 * 110 - 15, 0},
+    {"Sticker", "Sticker", -328, 0},
+    {"Brush", "Brush", -328 + 110, 0},
+    {"Crayon", "Crayon", -328 + 2 * 110 - 15, 0},
+    {"Chalk", "Chalk", -328 + 3 * 110 - 18, 0},
+    {"Spray", "Spray", -328 + 4 * 110 - 30, 0},
+    {"Bucket", "Bucke", -328 + 5 * 110 - 15, 0},
     {"Eraser", "Eraser", -328 + 6 * 110, 5},
 };
 constexpr double kToolsBottom = 155;  // x SF below the toolbar's top
@@ -130,8 +133,8 @@ void CB_HUD_BottomTab::Set_Options_Glows(const std::string& tool) {
     }
     const bool colours = tool == "Brush" || tool == "Crayon" || tool == "Chalk" ||
                          tool == "Spray" || tool == "Bucket";
-    const bool popup = tool == "Brush" || tool == "Crayon" || tool == "Chalk" ||
-                       tool == "Spray" || tool == "Eraser";
+    const bool popup = tool == "Brush" || tool == "Crayon" || tool == "Chalk" || tool == "Spray" ||
+                       tool == "Eraser";
     if (tool == "Sticker") {
         Sticker_Scroll->Activate_Bar();
         addChild(Sticker_Scroll);

@@ -17,7 +17,7 @@ class External_PNG_Sheet_Manager;
 class CB_HUD_BottomTab : public classic::Sprite {
   public:
     // The tools in the order they are asked.
-    static constexpr std::array<const char*, 7> kTools = {"Sticker", "Brush",  "Bucket", "Crayon",
+    static constexpr std::array<const char*, 7> kTools = {"Sticker", "Brush", "Bucket", "Crayon",
                                                           "Spray",   "Chalk", "Eraser"};
 
     // Scaler_Assets: the size-preview sheets, or null for the plain size popup.

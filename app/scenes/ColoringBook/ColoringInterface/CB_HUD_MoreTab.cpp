@@ -10,7 +10,8 @@ constexpr double SF = Zentrova::SCALE_FACTOR;
 
 CB_HUD_MoreTab::CB_HUD_MoreTab(const External_PNG_Sheet_Manager& Core_Assets) {
     Plate = InterfaceButton::FromSheets(Core_Assets, "TH_Plate");
-    Recycle = InterfaceButton::FromSheets(Core_Assets, "TH_Recycle_Static_BTN", "TH_Recycle_Glow_BTN");
+    Recycle =
+        InterfaceButton::FromSheets(Core_Assets, "TH_Recycle_Static_BTN", "TH_Recycle_Glow_BTN");
     Undo = InterfaceButton::FromSheets(Core_Assets, "TH_Undo_Static_BTN", "TH_Undo_Glow_BTN");
     Camera = InterfaceButton::FromSheets(Core_Assets, "TH_Camera_Static_BTN", "TH_Camera_Glow_BTN");
     More = InterfaceButton::FromSheets(Core_Assets, "TH_More_BTN_Static", "TH_More_BTN_Glow");
@@ -29,8 +30,8 @@ void CB_HUD_MoreTab::slide() {
     tweener.killTweensOf(More.get());
     const bool open = StateStatus == "closed";
     StateStatus = open ? "opened" : "closed";
-    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()),
-               kSlideSeconds, {{"y", (open ? kOpenY : kClosedY) * SF}});
+    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()), kSlideSeconds,
+               {{"y", (open ? kOpenY : kClosedY) * SF}});
     tweener.to(More, kSlideSeconds, {{"rotation", open ? 180.0 : 0.0}});
 }
 

@@ -71,10 +71,14 @@ void CB_HUD_ScaleTab::showPreview(InterfaceButton& button,
 
 void CB_HUD_ScaleTab::Activate(const std::string& BrushType) {
     if (Definitive) {
-        if (BrushType == "Brush") Tool_Sel = 0;
-        else if (BrushType == "Chalk") Tool_Sel = 1;
-        else if (BrushType == "Crayon" || BrushType == "Eraser") Tool_Sel = 2;
-        else if (BrushType == "Spray") Tool_Sel = 3;
+        if (BrushType == "Brush")
+            Tool_Sel = 0;
+        else if (BrushType == "Chalk")
+            Tool_Sel = 1;
+        else if (BrushType == "Crayon" || BrushType == "Eraser")
+            Tool_Sel = 2;
+        else if (BrushType == "Spray")
+            Tool_Sel = 3;
         const PreviewSet& set = List_Of_Scale_Images[std::size_t(Tool_Sel)];
         showPreview(*Scale_1, set.normal[kSmall]);
         showPreview(*Scale_2, set.normal[kMedium]);
@@ -83,15 +87,18 @@ void CB_HUD_ScaleTab::Activate(const std::string& BrushType) {
     buttonOf(Selected_Scale)->Force_Activate();
     if (Definitive) {
         const PreviewSet& set = List_Of_Scale_Images[std::size_t(Tool_Sel)];
-        if (Selected_Scale == 0.5) showPreview(*Scale_1, set.selected[kSmall]);
-        else if (Selected_Scale == 1.5) showPreview(*Scale_3, set.selected[kBig]);
-        else showPreview(*Scale_2, set.selected[kMedium]);
+        if (Selected_Scale == 0.5)
+            showPreview(*Scale_1, set.selected[kSmall]);
+        else if (Selected_Scale == 1.5)
+            showPreview(*Scale_3, set.selected[kBig]);
+        else
+            showPreview(*Scale_2, set.selected[kMedium]);
     }
     Active = true;
     auto& tweener = tween::Tweener::instance();
     tweener.killTweensOf(this);
-    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()),
-               kFadeSeconds, {{"alpha", 1.0}});
+    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()), kFadeSeconds,
+               {{"alpha", 1.0}});
 }
 
 void CB_HUD_ScaleTab::Deactivate() {
@@ -101,8 +108,8 @@ void CB_HUD_ScaleTab::Deactivate() {
     Active = false;
     auto& tweener = tween::Tweener::instance();
     tweener.killTweensOf(this);
-    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()),
-               kFadeSeconds, {{"alpha", 0.0}});
+    tweener.to(std::static_pointer_cast<classic::DisplayObject>(shared_from_this()), kFadeSeconds,
+               {{"alpha", 0.0}});
 }
 
 std::string CB_HUD_ScaleTab::Hover(core::Point MousePosition) {

@@ -20,34 +20,37 @@ CB_Sticker_Scroll::CB_Sticker_Scroll(const External_PNG_Sheet_Manager& Core_Asse
     windowWidth_ = Mask->width();
     windowHeight_ = Mask->height();
 
-    // Number 1 is always taken; each next one while the sheets hold it.
+    // Thumbnails 1, 2, ... while the sheets hold them; without number 1 the strip is empty.
     std::vector<std::shared_ptr<classic::Sprite>> thumbnails;
-    for (int n = 1; n == 1 || Core_Assets.Image_Exists("Sticker_Small_" + std::to_string(n)); ++n)
+    for (int n = 1; Core_Assets.Image_Exists("Sticker_Small_" + std::to_string(n)); ++n)
         thumbnails.push_back(Core_Assets.Get_Image("Sticker_Small_" + std::to_string(n)));
 
     int width = 0;
     std::vector<classic::BitmapDataPtr> sources;
     for (const auto& t : thumbnails) {
         sources.push_back(StripPicture::BitmapOf(*t));
-        if (!sources.back()) continue;
-        width = wholeNumber(width + sources.back()->width() * kScalerSize + Offset);
+        const double w = sources.back() ? sources.back()->width() : 0;
+        width = wholeNumber(width + w * kScalerSize + Offset);
     }
     if (width > 0) width -= Offset;
     stripWidth_ = width;
     auto strip = classic::BitmapData::create(width, wholeNumber(windowHeight_), true, 0);
     int runningX = 0;
     for (const auto& source : sources) {
-        if (!source) continue;
-        const int tw = wholeNumber(source->width() * kScalerSize);
-        const int th = wholeNumber(source->height() * kScalerSize);
-        auto small = classic::BitmapData::create(tw, th, true, 0);
-        core::Matrix scale;
-        scale.a = kScalerSize;
-        scale.d = kScalerSize;
-        small->draw(*source, scale, nullptr, nullptr, true, classic::Quality::Best);
-        strip->copyPixels(*small, small->rect(),
-                          {double(runningX), std::floor(windowHeight_ / 2 - th / 2.0)}, nullptr,
-                          {}, true);
+        // An empty picture keeps its place (and its sticker number) with a rectangle that
+        // nothing hits.
+        const int tw = source ? wholeNumber(source->width() * kScalerSize) : 0;
+        const int th = source ? wholeNumber(source->height() * kScalerSize) : 0;
+        if (tw > 0 && th > 0) {
+            auto small = classic::BitmapData::create(tw, th, true, 0);
+            core::Matrix scale;
+            scale.a = kScalerSize;
+            scale.d = kScalerSize;
+            small->draw(*source, scale, nullptr, nullptr, true, classic::Quality::Best);
+            strip->copyPixels(*small, small->rect(),
+                              {double(runningX), std::floor(windowHeight_ / 2 - th / 2.0)}, nullptr,
+                              {}, true);
+        }
         Colision_Rectangles.push_back({double(runningX), 0, double(tw), windowHeight_});
         runningX += tw + Offset;
     }
@@ -108,7 +111,8 @@ void CB_Sticker_Scroll::Deactivate_Bar() {
 }
 
 void CB_Sticker_Scroll::Dispose_Bar() {
-    if (Selection_Bitmap && Selection_Bitmap->bitmapData()) Selection_Bitmap->bitmapData()->dispose();
+    if (Selection_Bitmap && Selection_Bitmap->bitmapData())
+        Selection_Bitmap->bitmapData()->dispose();
     StripPicture::Release(*Mask);
     Bar->setMask(nullptr);
     removeChildren();

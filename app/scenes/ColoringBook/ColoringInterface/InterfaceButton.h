@@ -4,7 +4,6 @@
 // native stage's device pixels); a button that is hidden or off the display tree is never
 // hit.
 #include <memory>
-
 #include <string>
 
 #include "platform/classic/display_object.h"
