@@ -2,6 +2,7 @@
 // More tab's slide, the strips' scrolling and the sticker strip's tap rule, the size popup.
 #include <gtest/gtest.h>
 
+#include "common/DeviceInfo.h"
 #include "scenes/ColoringBook/ColoringInterface/CB_Interface_HUD.h"
 #include "tests/app/coloring/kit_fixture.h"
 
@@ -320,6 +321,25 @@ TEST_F(Hud, TheSizePopupShowsTheToolsPreviewsAndTheSelectedOne) {
     EXPECT_DOUBLE_EQ(popup.alpha(), 1) << "faded in over 0.2 s";
     EXPECT_EQ(down({1075, 750}), "Plate") << "a press on the plate elsewhere closes it";
     EXPECT_EQ(popup.parent(), nullptr);
+}
+
+TEST_F(Hud, ASlowDeviceGetsPlainSizeButtonsAndNoZoom) {
+    DeviceInfo::isSlow = true;
+    auto slow = std::make_shared<CB_Interface_HUD>(*core_, kPalette, nullptr);
+    DeviceInfo::isSlow = false;
+    hud->removeFromParent();
+    show(slow);
+    auto& popup = *slow->Bottom_Tab->Scale_Tab;
+    EXPECT_FALSE(popup.Definitive);
+    EXPECT_EQ(slow->Down(at(kCrayon.x, kCrayon.y)), "Crayon");
+    EXPECT_EQ(popup.Scale_1->numChildren(), 2) << "a size picture and its light, no preview";
+    EXPECT_DOUBLE_EQ(popup.Scale_1->height(), 70);
+    EXPECT_EQ(slow->Down(at(560, 583)), "Scale_2");
+    EXPECT_FALSE(slow->Zoom_Tab->Zoom_In->visible());
+    EXPECT_EQ(slow->Down(at(kZoom.x, kZoom.y)), "Nothing");
+    EXPECT_EQ(slow->Up(at(kZoom.x, kZoom.y)), "Nothing");
+    EXPECT_EQ(slow->Get_Zoom(), "Out");
+    slow->Destroy();
 }
 
 }  // namespace
