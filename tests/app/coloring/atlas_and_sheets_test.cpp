@@ -5,6 +5,7 @@
 #include <map>
 
 #include "builtin/builtin.h"
+#include "common/DeviceInfo.h"
 #include "platform/assets/xml.h"
 #include "platform/classic/bitmap.h"
 #include "platform/classic/stage.h"
@@ -218,6 +219,12 @@ TEST_F(Sheets, NamesAreServedBySheetOrderThenAtlasOrderAsFreshCopies) {
     EXPECT_EQ(bitmap->bitmapData()->width(), 5);
     EXPECT_EQ(bitmap->bitmapData()->height(), 4);
     EXPECT_EQ(bitmap->bitmapData()->getPixel32(0, 0), 0x44112233u);
+    EXPECT_TRUE(bitmap->smoothing());
+    DeviceInfo::isSlow = true;
+    auto plain =
+        std::dynamic_pointer_cast<classic::Bitmap>(manager.Get_Image("same")->getChildAt(0));
+    DeviceInfo::isSlow = false;
+    EXPECT_FALSE(plain->smoothing()) << "no smoothing on a slow device";
     // A copy: changing it leaves the next cut untouched.
     bitmap->bitmapData()->setPixel32(0, 0, 0);
     auto again =
