@@ -43,6 +43,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"cb_page_thumb", art::cbPageThumb},
         {"cb_size_preview", art::cbSizePreview},
         {"cb_sticker", art::cbSticker},
+        {"splash_film", art::splashFilm},
     };
     return table;
 }
