@@ -41,9 +41,9 @@ void FallingSpikes::resetSpike() {
 
 void FallingSpikes::dropSpike() {
     fallingSpike_->setX(restX_ - 2);
+    // A speed of 0 or below, or one that is not a finite number, leaves the spike hanging.
+    if (!(speed_ > 0) || !std::isfinite(speed_)) return;
     const double delay = spikeDelay / speed_;
-    // A speed of 0 or below (or one that is not a number) leaves the spike hanging.
-    if (!(speed_ > 0) || !std::isfinite(delay)) return;
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     tween::Tweener::instance().delayedCall(delay,
                                            [weak] {

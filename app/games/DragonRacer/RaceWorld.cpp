@@ -21,8 +21,14 @@ int pillarPool(int type) {
 
 std::shared_ptr<RaceWorld> RaceWorld::make(std::shared_ptr<assets::AssetSet> assets, int level,
                                            const std::string& playerString) {
-    const std::string name = "Level_" + std::to_string(level);
-    std::optional<LevelFile> file = LevelFile::read(assets->getXml(name), name);
+    auto levelFile = assets->getXml("Level_" + std::to_string(level));
+    return make(std::move(assets), level, playerString, levelFile);
+}
+
+std::shared_ptr<RaceWorld> RaceWorld::make(std::shared_ptr<assets::AssetSet> assets, int level,
+                                           const std::string& playerString,
+                                           const std::shared_ptr<pugi::xml_document>& levelFile) {
+    std::optional<LevelFile> file = LevelFile::read(levelFile, "Level_" + std::to_string(level));
     if (!file) return nullptr;
     auto world = std::make_shared<RaceWorld>(std::move(assets), level, std::move(*file));
     world->createReusableAssets(playerString);

@@ -46,6 +46,10 @@ class RaceWorld : public gpu::Sprite {
     // file is missing or unusable (no tile, no "base"): such a level can never be raced.
     static std::shared_ptr<RaceWorld> make(std::shared_ptr<assets::AssetSet> assets, int level,
                                            const std::string& playerString);
+    // The same from a level file already at hand (null: missing).
+    static std::shared_ptr<RaceWorld> make(std::shared_ptr<assets::AssetSet> assets, int level,
+                                           const std::string& playerString,
+                                           const std::shared_ptr<pugi::xml_document>& levelFile);
     RaceWorld(std::shared_ptr<assets::AssetSet> assets, int level, LevelFile levelXML);
 
     // One step of the scroll, timePassed being the step's seconds: the start line or the

@@ -1,6 +1,7 @@
 #include "games/DragonRacer/levelTile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Zentrova.h"
 #include "common/WholeNumber.h"
@@ -24,6 +25,12 @@ constexpr double kStageHeight = Zentrova::STAGE_HEIGHT;
 
 int whole(double v) {
     return wholeNumber(v);
+}
+
+// An object's size as placed: its own scale counts, whether or not it has a parent yet.
+gpu::Point placedSize(const gpu::DisplayObject& object) {
+    const gpu::Rect r = object.getBounds(&object);
+    return {r.width * std::abs(object.scaleX()), r.height * std::abs(object.scaleY())};
 }
 
 }  // namespace
@@ -71,7 +78,7 @@ void levelTile::addPillar(const std::shared_ptr<Pillar>& pillar, double pillarY)
 
 void levelTile::addTree(const std::shared_ptr<Tree>& tree, const std::string& treeX,
                         double pillarPos) {
-    const double w = tree->width(), h = tree->height();
+    const auto [w, h] = placedSize(*tree);
     if (treeX == "left")
         tree->setX(whole(w / 2));
     else if (treeX == "right")
@@ -84,7 +91,7 @@ void levelTile::addTree(const std::shared_ptr<Tree>& tree, const std::string& tr
 }
 
 void levelTile::addHouse(const std::shared_ptr<House>& house, const std::string& houseX) {
-    const double w = house->width(), h = house->height();
+    const auto [w, h] = placedSize(*house);
     if (houseX == "left")
         house->setX(whole(w / 2));
     else if (houseX == "right")
@@ -97,7 +104,7 @@ void levelTile::addHouse(const std::shared_ptr<House>& house, const std::string&
 
 void levelTile::addBoat(const std::shared_ptr<Boat>& boat) {
     tween::Tweener::instance().killTweensOf(boat.get());
-    boat->setPosition(whole(W_ / 2), whole(kStageHeight - boat->height()));
+    boat->setPosition(whole(W_ / 2), whole(kStageHeight - placedSize(*boat).y));
     addChildAt(boat, std::min(currentLevel, numChildren()));
     itemsAdded.push_back(boat);
     boat->startTween();
@@ -105,7 +112,7 @@ void levelTile::addBoat(const std::shared_ptr<Boat>& boat) {
 
 void levelTile::addStatue(const std::shared_ptr<Statue>& statue, const std::string& pillarPosY,
                           const std::string& posX) {
-    const double w = statue->width(), h = statue->height();
+    const auto [w, h] = placedSize(*statue);
     if (posX == "left")
         statue->setX(0);
     else if (posX == "right")
@@ -135,7 +142,7 @@ void levelTile::addFallingSpikes(const std::shared_ptr<FallingSpikes>& spikes, d
 
 void levelTile::addSpeedBoost(const std::shared_ptr<SpeedBoost>& speedBoost, int position) {
     speedBoost->setActive(true);
-    speedBoost->setPosition(0, whole(position * speedBoost->height()));
+    speedBoost->setPosition(0, whole(position * placedSize(*speedBoost).y));
     place(speedBoost);
 }
 
@@ -162,7 +169,7 @@ void levelTile::addBoulder(const std::shared_ptr<Boulder>& boulder, double posit
 
 void levelTile::addSheep(const std::shared_ptr<Sheep>& sheep, const std::string& _X,
                          const std::string& _Y, const gpu::MovieClipPtr& ropeClip) {
-    const double w = sheep->width();
+    const double w = placedSize(*sheep).x;
     double x;
     if (_X == "left")
         x = whole(w);

@@ -15,6 +15,7 @@
 #include "tools/assetgen/src/bitmap_font.h"
 #include "tools/assetgen/src/contact_sheet.h"
 #include "tools/assetgen/src/jpeg.h"
+#include "tools/assetgen/src/level_writer.h"
 #include "tools/assetgen/src/manifest.h"
 #include "tools/assetgen/src/painters.h"
 #include "tools/assetgen/src/particles.h"
@@ -139,6 +140,15 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
             write(outDir, e.folder + "/" + e.name + ".pex",
                   pexXml(e.params.at("texture").get<std::string>(), e.params.at("emitter")), out);
             break;
+        case Kind::Level: {
+            const int level = e.params.at("level").get<int>();
+            write(outDir, e.folder + "/" + e.name + ".xml",
+                  levelXml(makeLevel(level, e.params.at("tiles").get<int>(),
+                                     stableHash(e.folder + "/" + e.name)),
+                           level),
+                  out);
+            break;
+        }
     }
 }
 

@@ -14,7 +14,7 @@ Kind parseKind(const std::string& text) {
     static const std::pair<const char*, Kind> kinds[] = {
         {"picture", Kind::Picture},     {"frames", Kind::Frames}, {"jpeg", Kind::Jpeg},
         {"sound", Kind::Sound},         {"speech", Kind::Speech}, {"bitmapfont", Kind::BitmapFont},
-        {"particles", Kind::Particles},
+        {"particles", Kind::Particles}, {"level", Kind::Level},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -39,6 +39,8 @@ const char* kindName(Kind kind) {
             return "bitmapfont";
         case Kind::Particles:
             return "particles";
+        case Kind::Level:
+            return "level";
     }
     return "?";
 }
@@ -147,6 +149,8 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + e.name + ".fnt", base + e.name + ".png"};
         case Kind::Particles:
             return {base + e.name + ".pex"};
+        case Kind::Level:
+            return {base + e.name + ".xml"};
     }
     return {};
 }

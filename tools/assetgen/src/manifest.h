@@ -14,6 +14,7 @@ enum class Kind {
     Speech,      // spoken by the speech synthesiser, optionally over a synthesised bed
     BitmapFont,  // an AngelCode XML .fnt with its page PNG
     Particles,   // a .pex emitter description (its texture is a Picture entry of its own)
+    Level,       // a race level file (level_writer.h)
 };
 
 struct Entry {
