@@ -70,18 +70,32 @@ void racerFloor(Canvas& c, const PaintJob& job) {
             }
         }
     }
-    // The top: grass (or mossy cave stone) with a wavy lower edge.
+    // The top: grass (or mossy cave stone) with a wavy lower edge, outlined along that edge
+    // only, so that neighbouring tiles meet without a line between them.
+    const Rgba top = cave ? colour("#9a8cc4") : colour("#8bd24a");
+    const Rgba topDark = cave ? colour("#5f4f8f") : colour("#4f9a2a");
+    auto lipEdge = [&](bool fromRight) {
+        for (int i = 0; i <= 120; ++i) {
+            const double x = fromRight ? W - W * i / 120.0 : W * i / 120.0;
+            const double y = 30 + 7 * periodic(x, period, 0.7);
+            if (!fromRight && i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+        }
+    };
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 0);
     cairo_line_to(cr, W, 0);
-    for (int i = 0; i <= 120; ++i) {
-        const double x = W - W * i / 120.0;
-        cairo_line_to(cr, x, 30 + 7 * periodic(x, period, 0.7));
-    }
+    lipEdge(true);
     cairo_close_path(cr);
-    const Rgba top = cave ? colour("#9a8cc4") : colour("#8bd24a");
-    const Rgba topDark = cave ? colour("#5f4f8f") : colour("#4f9a2a");
-    fillAndOutline(cr, 0, 40, top, topDark, darker(topDark, 0.4), 3);
+    setVerticalGradient(cr, 0, 40, top, topDark);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    lipEdge(false);
+    setColour(cr, darker(topDark, 0.4));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
     // Tufts along the top edge.
     for (int i = 0; i < 26; ++i) {
         const double x = period * i / 26.0;
@@ -310,22 +324,29 @@ void racerStatue(Canvas& c, const PaintJob& job) {
         cairo_arc(cr, cx + W * 0.18, fy - H * 0.5, 4, 0, 2 * M_PI);
         setColour(cr, kInk);
         cairo_fill(cr);
-    } else if (figure == "sheep") {
-        for (int k = 0; k < 7; ++k) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx - W * 0.22 + (k % 4) * W * 0.15, fy - H * 0.18 - (k / 4) * H * 0.1,
-                      W * 0.16, 0, 2 * M_PI);
-        }
-        fillAndOutline(cr, fy - H * 0.4, fy - H * 0.05, lighter(stone, 0.25), stone, kInk, 3);
-        cairo_rectangle(cr, cx - W * 0.2, fy - H * 0.08, W * 0.08, H * 0.08);
-        cairo_rectangle(cr, cx + W * 0.12, fy - H * 0.08, W * 0.08, H * 0.08);
-        fillAndOutline(cr, fy - H * 0.08, fy, stoneDark, stoneDark, kInk, 2);
+    } else if (figure == "egg") {
+        // A dragon's egg with spots, resting in a nest of stone leaves.
         cairo_save(cr);
-        cairo_translate(cr, cx + W * 0.3, fy - H * 0.3);
-        cairo_scale(cr, 1, 1.3);
-        cairo_arc(cr, 0, 0, W * 0.12, 0, 2 * M_PI);
+        cairo_translate(cr, cx, fy - H * 0.27);
+        cairo_scale(cr, 0.78, 1);
+        cairo_arc(cr, 0, 0, H * 0.27, 0, 2 * M_PI);
         cairo_restore(cr);
-        fillAndOutline(cr, fy - H * 0.4, fy - H * 0.2, stone, stoneDark, kInk, 3);
+        fillAndOutline(cr, fy - H * 0.54, fy, lighter(stone, 0.3), stone, kInk, 3);
+        for (int k = 0; k < 5; ++k) {
+            cairo_arc(cr, cx + std::cos(k * 1.9) * W * 0.18, fy - H * (0.18 + 0.07 * (k % 3)),
+                      6 + k % 2 * 3, 0, 2 * M_PI);
+            setColour(cr, withAlpha(stoneDark, 0.7));
+            cairo_fill(cr);
+        }
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, cx, fy);
+            cairo_curve_to(cr, cx + side * W * 0.2, fy - H * 0.02, cx + side * W * 0.38,
+                           fy - H * 0.12, cx + side * W * 0.44, fy - H * 0.2);
+            cairo_curve_to(cr, cx + side * W * 0.3, fy - H * 0.04, cx + side * W * 0.15, fy, cx,
+                           fy);
+            cairo_close_path(cr);
+            fillAndOutline(cr, fy - H * 0.2, fy, stone, stoneDark, kInk, 3);
+        }
     } else {
         // A knight with a shield and a raised sword.
         roundedRect(cr, cx - W * 0.16, fy - H * 0.42, W * 0.32, H * 0.42, 10);

@@ -160,7 +160,15 @@ void racerCaveWater(Canvas& c, const PaintJob& job) {
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
     setVerticalGradient(cr, 15, H, colour("#4dd0e1"), colour("#0d3b66"));
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
+    // The surface line only: neighbouring water pictures meet without an edge.
+    for (int i = 0; i <= 150; ++i) {
+        const double x = W * i / 150.0;
+        if (i == 0)
+            cairo_move_to(cr, x, 22 + wave(x, 6, 0.3));
+        else
+            cairo_line_to(cr, x, 22 + wave(x, 6, 0.3));
+    }
     setColour(cr, colour("#0b2e4f"));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -117,14 +117,17 @@ void racerClouds(Canvas& c, const PaintJob& job) {
         cairo_new_sub_path(cr);
         roundedRect(cr, W * 0.06, H * 0.5, W * 0.88, H * 0.38, H * 0.19);
         if (pass == 0) {
-            setColour(cr,
-                      cave ? withAlpha(colour("#1b1040"), 0.4) : withAlpha(colour("#7fb8e6"), 0.9));
+            if (cave) {  // mist has no outline
+                cairo_new_path(cr);
+                continue;
+            }
+            setColour(cr, withAlpha(colour("#7fb8e6"), 0.9));
             cairo_set_line_width(cr, 6);
             cairo_stroke(cr);
         } else {
             setVerticalGradient(cr, 0, H,
-                                cave ? withAlpha(colour("#d1c4e9"), 0.55) : colour("white"),
-                                cave ? withAlpha(colour("#9575cd"), 0.35) : colour("#dceeff"));
+                                cave ? withAlpha(colour("#d1c4e9"), 0.3) : colour("white"),
+                                cave ? withAlpha(colour("#9575cd"), 0.04) : colour("#dceeff"));
             cairo_fill(cr);
         }
     }
@@ -236,7 +239,15 @@ void racerFarPillar(Canvas& c, const PaintJob& job) {
         setColour(cr, colour("#9fd39a"));
         cairo_fill(cr);
     }
-    softBand(cr, 0, H - 22, W, 26, {1, 1, 1, 0.7});
+    if (!cave) {
+        cairo_save(cr);
+        cairo_translate(cr, W / 2, H - 10);
+        cairo_scale(cr, 1, 0.12);
+        cairo_arc(cr, 0, 0, W * 0.46, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColour(cr, {1, 1, 1, 0.75});
+        cairo_fill(cr);
+    }
     (void)rng;
 }
 
@@ -264,7 +275,13 @@ void racerFarTrees(Canvas& c, const PaintJob& job) {
         fillAndOutline(cr, H - 24 - h, H - 24 - h + 2 * r, colour("#a7d98f"), colour("#6fae6a"),
                        colour("#4f8a55"), 2);
     }
-    softBand(cr, 0, H - 16, W, 16, {1, 1, 1, 0.6});
+    cairo_save(cr);
+    cairo_translate(cr, W / 2, H - 12);
+    cairo_scale(cr, 1, 0.1);
+    cairo_arc(cr, 0, 0, W * 0.5, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColour(cr, {1, 1, 1, 0.55});
+    cairo_fill(cr);
 }
 
 void racerCaveStrip(Canvas& c, const PaintJob& job) {
@@ -282,15 +299,31 @@ void racerCaveStrip(Canvas& c, const PaintJob& job) {
                (0.6 * std::sin(x * 0.011 + phase) + 0.4 * std::sin(x * 0.029 + phase * 2));
     };
     // Ceiling band with stalactites.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    for (int i = 0; i <= 140; ++i) {
-        const double x = W * i / 140.0;
-        cairo_line_to(cr, x, 70 + profile(x, 30, 0.5));
-    }
-    cairo_line_to(cr, W, 0);
-    cairo_close_path(cr);
-    fillAndOutline(cr, 0, 110, colour("#3d2c73"), colour("#5b47a0"), colour("#1c1040"), 4);
+    auto band = [&](double base, double amp, double phase, double edgeY, Rgba from, Rgba to,
+                    double y0, double y1) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, edgeY);
+        for (int i = 0; i <= 140; ++i) {
+            const double x = W * i / 140.0;
+            cairo_line_to(cr, x, base + profile(x, amp, phase));
+        }
+        cairo_line_to(cr, W, edgeY);
+        cairo_close_path(cr);
+        setVerticalGradient(cr, y0, y1, from, to);
+        cairo_fill(cr);
+        // Outlined along the rock's edge only, never down the strip's ends.
+        for (int i = 0; i <= 140; ++i) {
+            const double x = W * i / 140.0;
+            if (i == 0)
+                cairo_move_to(cr, x, base + profile(x, amp, phase));
+            else
+                cairo_line_to(cr, x, base + profile(x, amp, phase));
+        }
+        setColour(cr, colour("#1c1040"));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    };
+    band(70, 30, 0.5, 0, colour("#3d2c73"), colour("#5b47a0"), 0, 110);
     for (int i = 0; i < 16; ++i) {
         const double x = 120 + (W - 240) * (i + rng.uniform() * 0.6) / 16;
         const double top = 60 + profile(x, 30, 0.5), len = rng.range(40, 110),
@@ -303,15 +336,7 @@ void racerCaveStrip(Canvas& c, const PaintJob& job) {
                        3);
     }
     // Floor band with stalagmites and crystals (behind the ground tiles, seen in the gaps).
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, H);
-    for (int i = 0; i <= 140; ++i) {
-        const double x = W * i / 140.0;
-        cairo_line_to(cr, x, H - 90 + profile(x, 25, 2.1));
-    }
-    cairo_line_to(cr, W, H);
-    cairo_close_path(cr);
-    fillAndOutline(cr, H - 120, H, colour("#5b47a0"), colour("#2a1c58"), colour("#1c1040"), 4);
+    band(H - 90, 25, 2.1, H, colour("#5b47a0"), colour("#2a1c58"), H - 120, H);
     for (int i = 0; i < 12; ++i) {
         const double x = 140 + (W - 280) * (i + rng.uniform() * 0.6) / 12;
         const double base = H - 80 + profile(x, 25, 2.1), len = rng.range(40, 90);

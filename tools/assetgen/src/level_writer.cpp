@@ -179,7 +179,7 @@ struct Builder {
     LevelTileSpec boulderTile() {
         auto t = tile(someGround(), 300);
         t.objects = {"boulder"};
-        add(t, "boulderPosition", std::to_string(groundTop(t) - 70));
+        add(t, "boulderPosition", std::to_string(groundTop(t) - 46));  // boulder1 is 116 × 104
         return t;
     }
 
