@@ -25,7 +25,8 @@ std::shared_ptr<BgLayer> Background::addLayer(int n, const char* picture, double
 void Background::build() {
     if (built_) return;
     built_ = true;
-    addChild(racerImage(*assets_, "BG"));
+    // The sky covers the stage and is opaque: copied, not blended.
+    addChild(racerImage(*assets_, "BG"))->setBlendMode(gpu::BlendMode::None);
     if (level_ == 1)
         buildLevel1();
     else

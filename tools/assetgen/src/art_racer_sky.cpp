@@ -335,7 +335,9 @@ void racerCaveStrip(Canvas& c, const PaintJob& job) {
         fillAndOutline(cr, top, top + len, colour("#5b47a0"), colour("#9a86d6"), colour("#1c1040"),
                        3);
     }
-    // Floor band with stalagmites and crystals (behind the ground tiles, seen in the gaps).
+    // A picture as tall as the stage also has a floor band with stalagmites and crystals;
+    // the pack's strip is the ceiling only, which keeps the software renderer's blending down.
+    if (H < 400) return;
     band(H - 90, 25, 2.1, H, colour("#5b47a0"), colour("#2a1c58"), H - 120, H);
     for (int i = 0; i < 12; ++i) {
         const double x = 140 + (W - 280) * (i + rng.uniform() * 0.6) / 12;
