@@ -32,6 +32,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"splash_film", art::splashFilm},
         {"racer_floor", art::racerFloor},
         {"racer_pillar", art::racerPillar},
         {"racer_tree", art::racerTree},
