@@ -37,7 +37,9 @@ TEST_F(BackgroundTest, LevelOneLayersStartWhereTheTableSays) {
         EXPECT_DOUBLE_EQ(layer->parallax, r.parallax) << "bgLayer" << r.n;
         EXPECT_DOUBLE_EQ(layer->scaleX(), r.scaleX) << "bgLayer" << r.n;
         const int index = bg->getChildIndex(layer.get());
-        if (r.n != 4) EXPECT_GT(index, lastIndex) << "drawing order at bgLayer" << r.n;
+        if (r.n != 4) {
+            EXPECT_GT(index, lastIndex) << "drawing order at bgLayer" << r.n;
+        }
         lastIndex = index;
     }
     EXPECT_LT(bg->getChildIndex(bg->layer(2).get()), bg->getChildIndex(bg->fog().get()));

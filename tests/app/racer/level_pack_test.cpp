@@ -41,21 +41,50 @@ struct LevelRules {
 };
 
 const LevelRules& rules(int level) {
-    static const LevelRules one{
-        1,
-        2,
-        {{"pillar1", 2}, {"pillar2", 2}, {"pillar3", 2}, {"tree0", 1}, {"tree1", 1}, {"tree2", 1},
-         {"tree3", 1}, {"statue0", 1}, {"statue1", 1}, {"statue2", 1}, {"boat", 2}, {"house", 2},
-         {"shark", 1}, {"speedBoost", 3}, {"sheep", 3}, {"rope", 1}, {"catapult", 1}, {"base", 1}},
-        {"pillar", "pillars", "tree", "shark", "boat", "statue", "house", "speedBoost",
-         "speedBoostBunch", "sheep", "base", "catapult"}};
+    static const LevelRules one{1,
+                                2,
+                                {{"pillar1", 2},
+                                 {"pillar2", 2},
+                                 {"pillar3", 2},
+                                 {"tree0", 1},
+                                 {"tree1", 1},
+                                 {"tree2", 1},
+                                 {"tree3", 1},
+                                 {"statue0", 1},
+                                 {"statue1", 1},
+                                 {"statue2", 1},
+                                 {"boat", 2},
+                                 {"house", 2},
+                                 {"shark", 1},
+                                 {"speedBoost", 3},
+                                 {"sheep", 3},
+                                 {"rope", 1},
+                                 {"catapult", 1},
+                                 {"base", 1}},
+                                {"pillar", "pillars", "tree", "shark", "boat", "statue", "house",
+                                 "speedBoost", "speedBoostBunch", "sheep", "base", "catapult"}};
     static const LevelRules two{
         2,
         4,
-        {{"pillar1", 3}, {"pillar2", 3}, {"pillar3", 3}, {"tree0", 1}, {"tree1", 1}, {"tree2", 1},
-         {"tree3", 1}, {"statue0", 1}, {"statue1", 1}, {"statue2", 1}, {"boat", 2},
-         {"speedBoost", 3}, {"sheep", 3}, {"rope", 1}, {"spikes", 4}, {"fallingSpike", 4},
-         {"boulder", 1}, {"catapult", 1}, {"base", 1}},
+        {{"pillar1", 3},
+         {"pillar2", 3},
+         {"pillar3", 3},
+         {"tree0", 1},
+         {"tree1", 1},
+         {"tree2", 1},
+         {"tree3", 1},
+         {"statue0", 1},
+         {"statue1", 1},
+         {"statue2", 1},
+         {"boat", 2},
+         {"speedBoost", 3},
+         {"sheep", 3},
+         {"rope", 1},
+         {"spikes", 4},
+         {"fallingSpike", 4},
+         {"boulder", 1},
+         {"catapult", 1},
+         {"base", 1}},
         {"pillar", "pillars", "tree", "boat", "statue", "speedBoost", "speedBoostBunch", "spikes",
          "fallingSpike", "boulder", "sheep", "base", "catapult"}};
     return level == 1 ? one : two;
@@ -63,7 +92,9 @@ const LevelRules& rules(int level) {
 
 // What one tile takes from the pools.
 std::map<std::string, int> uses(const LevelFile::Tile& t) {
-    auto pillar = [](int type) { return "pillar" + std::to_string(type == 1 || type == 2 ? type : 3); };
+    auto pillar = [](int type) {
+        return "pillar" + std::to_string(type == 1 || type == 2 ? type : 3);
+    };
     std::map<std::string, int> out;
     for (const std::string& kind : t.objects()) {
         if (kind == "pillar") {
@@ -126,7 +157,9 @@ TEST_P(LevelPack, NamesOnlyKindsTheLevelBuilds) {
     for (int i = 0; i < file_->lastTile(); ++i) {
         const auto& t = file_->tile(i);
         EXPECT_TRUE(grounds.count(t.text("type"))) << "tile " << i << ": " << t.text("type");
-        if (GetParam() == 1) EXPECT_NE(t.text("type"), "water") << "level 1 has no water";
+        if (GetParam() == 1) {
+            EXPECT_NE(t.text("type"), "water") << "level 1 has no water";
+        }
         for (const auto& piece : t.objects())
             EXPECT_TRUE(r.kinds.count(piece)) << "tile " << i << " names \"" << piece << '"';
         if (t.text("tileObjects").find("tree") != std::string::npos) {
@@ -146,9 +179,8 @@ TEST_P(LevelPack, NoFiveTilesInARowAskMoreThanAPoolHolds) {
         for (const auto& [key, count] : sum) {
             auto pool = r.pools.find(key);
             ASSERT_NE(pool, r.pools.end()) << "tile " << start << ": no pool of " << key;
-            EXPECT_LE(count, pool->second)
-                << "tiles " << start << " to " << (start + 4) % n << " ask for " << count << " of "
-                << key;
+            EXPECT_LE(count, pool->second) << "tiles " << start << " to " << (start + 4) % n
+                                           << " ask for " << count << " of " << key;
         }
     }
 }
@@ -163,23 +195,36 @@ TEST_P(LevelPack, EverythingStandsOnSomething) {
         };
         const bool ground = t.text("type") == "land" || t.text("type") == "lowLand";
         // Pillars (520 high) reach from their top down past the bottom of the stage.
-        if (has("pillar")) EXPECT_GE(t.real("pillarPosition"), 768 - 520) << i;
+        if (has("pillar")) {
+            EXPECT_GE(t.real("pillarPosition"), 768 - 520) << i;
+        }
         if (has("pillars")) {
             EXPECT_GE(t.real("pillar1Y"), 768 - 520) << i;
             EXPECT_GE(t.real("pillar2Y"), 768 - 520) << i;
         }
-        if (has("pillar") || has("pillars") || has("boat") || has("shark"))
+        if (has("pillar") || has("pillars") || has("boat") || has("shark")) {
             EXPECT_FALSE(ground) << i << ": these rise out of the water or the deep";
-        if (has("house") || has("statue") || has("boulder") || has("catapult"))
+        }
+        if (has("house") || has("statue") || has("boulder") || has("catapult")) {
             EXPECT_TRUE(ground) << i << ": these stand on the floor";
-        if (has("tree") && t.text("treePositionY") == "pillar") EXPECT_TRUE(has("pillar")) << i;
-        if (has("tree") && t.text("treePositionY") != "pillar") EXPECT_TRUE(ground) << i;
-        if (has("sheep") && t.text("sheepPosition") != "ground" && t.text("rope") != "true")
+        }
+        if (has("tree") && t.text("treePositionY") == "pillar") {
+            EXPECT_TRUE(has("pillar")) << i;
+        }
+        if (has("tree") && t.text("treePositionY") != "pillar") {
+            EXPECT_TRUE(ground) << i;
+        }
+        if (has("sheep") && t.text("sheepPosition") != "ground" && t.text("rope") != "true") {
             EXPECT_TRUE(has("pillar")) << i << ": a sheep off the ground stands on a pillar";
-        if (has("sheep") && t.text("sheepPosition") == "ground") EXPECT_TRUE(ground) << i;
+        }
+        if (has("sheep") && t.text("sheepPosition") == "ground") {
+            EXPECT_TRUE(ground) << i;
+        }
         // A statue centred on the tile's left edge would widen the tile and open a gap in the
         // floor when the tile comes round again.
-        if (has("statue")) EXPECT_NE(t.text("statuePositionX"), "left") << i;
+        if (has("statue")) {
+            EXPECT_NE(t.text("statuePositionX"), "left") << i;
+        }
     }
 }
 

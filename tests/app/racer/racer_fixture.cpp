@@ -24,7 +24,7 @@ void addPicture(assets::AssetSet& set, const std::string& name, int w, int h) {
 
 void addFrames(assets::AssetSet& set, const std::string& prefix, int frames, int w, int h) {
     for (int i = 1; i <= frames; ++i) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%02d", i);
         addPicture(set, prefix + number, w, h);
     }

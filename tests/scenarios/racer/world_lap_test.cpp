@@ -34,13 +34,12 @@ fs::path shotDir() {
 class Lap : public ::testing::TestWithParam<int> {
   protected:
     Lap()
-        : h_(testsupport::HarnessOptions{.device = "desktop",
-                                         .appDir = {},
-                                         .args = {"--window", "1366x768"},
-                                         .boot = false}) {
+        : h_(testsupport::HarnessOptions{
+              .device = "desktop", .appDir = {}, .args = {"--window", "1366x768"}, .boot = false}) {
         auto& runtime = host::Runtime::instance();
         Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
-        layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
+        layer_ =
+            std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
         layer_->start();
         h_.frames(1);
         errorSlot_ = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
@@ -58,10 +57,10 @@ class Lap : public ::testing::TestWithParam<int> {
     bool load(int level) {
         assets_ = std::make_shared<assets::AssetSet>();
         const std::string n = std::to_string(level);
-        for (const std::string entry :
+        for (const std::string& entry :
              {"textures/1x/DragonRacer/LevelAssets_" + n, "RacerLevels/Level_" + n + ".xml",
-              std::string("textures/1x/DragonRacer/Globals"), std::string("particles/sheepPoof.pex"),
-              std::string("particles/sheepPoof.png")})
+              std::string("textures/1x/DragonRacer/Globals"),
+              std::string("particles/sheepPoof.pex"), std::string("particles/sheepPoof.png")})
             assets_->enqueue(entry);
         bool done = false;
         assets_->loadQueue([&](double ratio) { done = ratio >= 1; });
