@@ -17,6 +17,7 @@
 #include "tools/assetgen/src/contact_sheet.h"
 #include "tools/assetgen/src/film.h"
 #include "tools/assetgen/src/jpeg.h"
+#include "tools/assetgen/src/level_writer.h"
 #include "tools/assetgen/src/manifest.h"
 #include "tools/assetgen/src/painters.h"
 #include "tools/assetgen/src/particles.h"
@@ -193,6 +194,15 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
             write(outDir, texture + ".json", figure.atlasJson, out);
             write(outDir, e.folder + "/" + riggedSkeletonName(e.name, e.params) + ".json",
                   figure.skeletonJson, out);
+            break;
+        }
+        case Kind::Level: {
+            const int level = e.params.at("level").get<int>();
+            write(outDir, e.folder + "/" + e.name + ".xml",
+                  levelXml(makeLevel(level, e.params.at("tiles").get<int>(),
+                                     stableHash(e.folder + "/" + e.name)),
+                           level),
+                  out);
             break;
         }
     }

@@ -19,6 +19,7 @@ Kind parseKind(const std::string& text) {
         {"speech", Kind::Speech},       {"bitmapfont", Kind::BitmapFont},
         {"particles", Kind::Particles}, {"vector", Kind::VectorArt},
         {"film", Kind::Film},           {"rigged", Kind::Rigged},
+        {"level", Kind::Level},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -49,6 +50,8 @@ const char* kindName(Kind kind) {
             return "film";
         case Kind::Rigged:
             return "rigged";
+        case Kind::Level:
+            return "level";
     }
     return "?";
 }
@@ -167,6 +170,8 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + riggedSkeletonName(e.name, e.params) + ".json", texture + ".png",
                     texture + ".json"};
         }
+        case Kind::Level:
+            return {base + e.name + ".xml"};
     }
     return {};
 }

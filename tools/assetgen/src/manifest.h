@@ -17,6 +17,7 @@ enum class Kind {
     VectorArt,   // an SVG document of named groups (built-in vector art), `size` its viewport
     Film,        // an FLV film: `seconds` at `fps` drawn by a painter, with a synthesised sound
     Rigged,      // a skeletal figure: part atlas (PNG + JSON) and skeleton JSON (src/rig.h)
+    Level,       // a race level file (level_writer.h)
 };
 
 struct Entry {
