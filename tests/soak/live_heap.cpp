@@ -11,7 +11,8 @@
 #endif
 
 #ifdef VARDEL2_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// Declared here: GCC does not install the sanitizers' interface headers.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace soak {
