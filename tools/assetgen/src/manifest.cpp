@@ -14,7 +14,7 @@ Kind parseKind(const std::string& text) {
     static const std::pair<const char*, Kind> kinds[] = {
         {"picture", Kind::Picture},     {"frames", Kind::Frames}, {"jpeg", Kind::Jpeg},
         {"sound", Kind::Sound},         {"speech", Kind::Speech}, {"bitmapfont", Kind::BitmapFont},
-        {"particles", Kind::Particles},
+        {"particles", Kind::Particles}, {"text", Kind::Text},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -39,6 +39,8 @@ const char* kindName(Kind kind) {
             return "bitmapfont";
         case Kind::Particles:
             return "particles";
+        case Kind::Text:
+            return "text";
     }
     return "?";
 }
@@ -71,6 +73,11 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
             }
             e.count = merged.value("count", 0);
             e.format = merged.value("format", std::string("wav"));
+            if (e.kind == Kind::Text) {
+                e.format = merged.at("ext").get<std::string>();
+                if (!merged.at("lines").is_array())
+                    throw std::runtime_error("a text entry needs its \"lines\"");
+            }
         } catch (const std::exception& ex) {
             throw std::runtime_error(sourceName + ": entry " + item.dump() + ": " + ex.what());
         }
@@ -84,6 +91,9 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
         if ((e.kind == Kind::Sound || e.kind == Kind::Speech) && e.format != "wav" &&
             e.format != "mp3")
             throw std::runtime_error(sourceName + ": " + e.name + ": format must be wav or mp3");
+        if (e.kind == Kind::Text &&
+            (e.format.empty() || e.format.find_first_of("/.") != std::string::npos))
+            throw std::runtime_error(sourceName + ": " + e.name + ": ext must be a plain extension");
         if (e.folder.empty() || e.folder.find("..") != std::string::npos ||
             e.folder.front() == '/' || e.name.empty() || e.name.find('/') != std::string::npos)
             throw std::runtime_error(sourceName + ": " + e.name +
@@ -147,6 +157,8 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + e.name + ".fnt", base + e.name + ".png"};
         case Kind::Particles:
             return {base + e.name + ".pex"};
+        case Kind::Text:
+            return {base + e.name + "." + e.format};
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/src/art.h"
+#include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -31,6 +32,12 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"promo_captcha", art::promoCaptcha},
+        {"promo_parents_page", art::promoParentsPage},
+        {"promo_header", art::promoHeader},
+        {"promo_background", art::promoBackground},
+        {"promo_tile", art::promoTile},
+        {"promo_app_icon", art::promoAppIcon},
     };
     return table;
 }
