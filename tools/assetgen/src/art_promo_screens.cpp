@@ -57,8 +57,8 @@ void makerLogo(cairo_t* cr, double cx, double cy, double h) {
     cairo_new_path(cr);
     cairo_arc(cr, cx - h * 0.9, cy - h * 0.05, h * 0.26, 0, 2 * M_PI);
     fillAndOutline(cr, cy - h * 0.3, cy + h * 0.2, colour("sun"), colour("gold"), darker(colour("gold"), 0.5), 2);
-    TextStyle t = words(h * 0.42, colour("white"), colour("plum"), 3);
-    drawTextCentred(cr, "Quillane Studio", cx + h * 0.45, cy, h * 2.4, h * 0.8, t);
+    TextStyle t = words(h * 0.62, colour("white"), colour("plum"), 3);
+    drawTextCentred(cr, "Quillane Studio", cx + h * 0.5, cy, h * 3.2, h * 0.9, t);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
         bubbleButton(cr, b, colour(t.colour), 32);
         const double textX = t.iconRoom ? b.x + 160 : b.x + 130;
         if (t.iconRoom) {
-            roundedRect(cr, b.x + 24, b.y + 2, 130, 130, 24);
+            roundedRect(cr, 221, 429, 108, 108, 22);
             setColour(cr, {1, 1, 1, 0.35});
             cairo_fill(cr);
         } else {
@@ -168,7 +168,7 @@ void promoHeader(Canvas& canvas, const PaintJob& job) {
     fillAndOutline(cr, 0, H, colour("#fffaf0"), colour("#ffe0b2"), colour("plum"), 4);
     Box logo = boxFrom(p.at("logo"));
     bubbleButton(cr, logo, colour("plum"), 26);
-    makerLogo(cr, logo.x + logo.w / 2 + 14, logo.y + logo.h / 2, logo.h * 0.42);
+    makerLogo(cr, logo.x + logo.w / 2 + 4, logo.y + logo.h / 2, logo.h * 0.62);
     closeBadge(cr, boxFrom(p.at("close")));
 }
 
