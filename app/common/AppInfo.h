@@ -16,10 +16,10 @@ class AppInfo {
           sku(std::move(SKU)),
           top(Top) {}
 
-    std::string altFile;             // featured entry: its normal icon; "" for the others
-    classic::BitmapDataPtr bitmap;   // filled in by the promotion screen
-    std::string fileName;            // the icon the promotion screen shows
-    std::string id;                  // store id for the build's market
+    std::string altFile;            // featured entry: its normal icon; "" for the others
+    classic::BitmapDataPtr bitmap;  // filled in by the promotion screen
+    std::string fileName;           // the icon the promotion screen shows
+    std::string id;                 // store id for the build's market
     std::string name;
     std::string sku;
     bool top;

@@ -97,22 +97,28 @@ void ScrollingMenu::InitializeButtons() {
 void ScrollingMenu::attach() {
     auto me = std::static_pointer_cast<ScrollingMenu>(shared_from_this());
     std::weak_ptr<ScrollingMenu> weak = me;
-    addEventListener("mouseDown", [weak](core::Event& e) {
-        if (auto m = weak.lock()) m->handlePress(e);
-    }, {this, 1});
+    addEventListener("mouseDown",
+                     [weak](core::Event& e) {
+                         if (auto m = weak.lock()) m->handlePress(e);
+                     },
+                     {this, 1});
     if (addEnterFrame) {
         addEnterFrame(*this);
     } else {
-        addEventListener("enterFrame", [weak](core::Event& e) {
-            if (auto m = weak.lock()) m->onFrame(e);
-        }, {this, 3});
+        addEventListener("enterFrame",
+                         [weak](core::Event& e) {
+                             if (auto m = weak.lock()) m->onFrame(e);
+                         },
+                         {this, 3});
     }
     if (addMouseUp) {
         addMouseUp(*this);
     } else if (classic::Stage* s = stage()) {
-        s->addEventListener("mouseUp", [weak](core::Event& e) {
-            if (auto m = weak.lock()) m->onRelease(e);
-        }, {this, 2});
+        s->addEventListener("mouseUp",
+                            [weak](core::Event& e) {
+                                if (auto m = weak.lock()) m->onRelease(e);
+                            },
+                            {this, 2});
         releaseStage_ = std::static_pointer_cast<classic::Stage>(s->shared_from_this());
     }
 }

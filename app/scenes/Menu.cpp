@@ -140,7 +140,8 @@ void Menu::createControls() {
 
     Apps = makeButton("Apps", "Apps", "Apps_Over", 780 + kOffset, 695, &Menu::TapApps);
     appsTxt = makeLabel("Apps_Text", 780 + kOffset, 695 + Apps->height() / 1.3);
-    Parents = makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, &Menu::TapParents);
+    Parents =
+        makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, &Menu::TapParents);
     parentsTxt = makeLabel("Parents_Text", 930 + kOffset, 695 + Parents->height() / 1.3);
     for (const auto& hidden :
          std::vector<gpu::DisplayObjectPtr>{Apps, appsTxt, Parents, parentsTxt}) {
@@ -264,12 +265,11 @@ void Menu::TapParents() {
 
 void Menu::allowTapsLater() {
     std::weak_ptr<Menu> weak = self();
-    tween::Tweener::instance().delayedCall(
-        kClassicScreenTapPause,
-        [weak] {
-            if (auto menu = weak.lock()) menu->canTap = true;
-        },
-        {this, "canTap"});
+    tween::Tweener::instance().delayedCall(kClassicScreenTapPause,
+                                           [weak] {
+                                               if (auto menu = weak.lock()) menu->canTap = true;
+                                           },
+                                           {this, "canTap"});
 }
 
 void Menu::showHelpPage() {

@@ -6,8 +6,8 @@
 #include "support/clsSupport.h"
 
 clsGradientDynamicText::clsGradientDynamicText(std::string Text,
-                                               std::shared_ptr<clsTextData> TextData,
-                                               bool WordWrap, std::shared_ptr<clsSize> AltBounds,
+                                               std::shared_ptr<clsTextData> TextData, bool WordWrap,
+                                               std::shared_ptr<clsSize> AltBounds,
                                                std::string RedrawQuality,
                                                bool ForceWrappingByNewLine, bool UseSmoothing,
                                                double StrokeStrength)
@@ -18,9 +18,10 @@ clsGradientDynamicText::clsGradientDynamicText(std::string Text,
       useSmoothing(UseSmoothing),
       strokeStrength(StrokeStrength),
       text_(std::move(Text)) {
-    altBounds = AltBounds ? std::move(AltBounds)
-                          : std::make_shared<clsSize>(textData->bounds ? textData->bounds->width : 0,
-                                                      textData->bounds ? textData->bounds->height : 0);
+    altBounds = AltBounds
+                    ? std::move(AltBounds)
+                    : std::make_shared<clsSize>(textData->bounds ? textData->bounds->width : 0,
+                                                textData->bounds ? textData->bounds->height : 0);
     setMouseEnabled(false);
     setMouseChildren(false);
     Image = classic::Bitmap::create();

@@ -15,11 +15,10 @@
 // other alignment centres the picture on it.
 class clsGradientDynamicText : public classic::Sprite {
   public:
-    explicit clsGradientDynamicText(std::string Text, std::shared_ptr<clsTextData> TextData = nullptr,
-                                    bool WordWrap = false, std::shared_ptr<clsSize> AltBounds = nullptr,
-                                    std::string RedrawQuality = "best",
-                                    bool ForceWrappingByNewLine = true, bool UseSmoothing = false,
-                                    double StrokeStrength = 10);
+    explicit clsGradientDynamicText(
+        std::string Text, std::shared_ptr<clsTextData> TextData = nullptr, bool WordWrap = false,
+        std::shared_ptr<clsSize> AltBounds = nullptr, std::string RedrawQuality = "best",
+        bool ForceWrappingByNewLine = true, bool UseSmoothing = false, double StrokeStrength = 10);
 
     const std::string& text() const { return text_; }
     void setText(const std::string& value);

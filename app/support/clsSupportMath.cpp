@@ -61,8 +61,10 @@ clsSupport::Point clsSupport::GetMiddleBetweenPoints(Point Point1, Point Point2)
     return GetMidPointBetweenCoords(Point1.x, Point1.y, Point2.x, Point2.y);
 }
 
-std::optional<clsSupport::Point> clsSupport::GetIntersectionPointFromCoords(
-    double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+std::optional<clsSupport::Point> clsSupport::GetIntersectionPointFromCoords(double x1, double y1,
+                                                                            double x2, double y2,
+                                                                            double x3, double y3,
+                                                                            double x4, double y4) {
     double a1 = y2 - y1, b1 = x1 - x2, c1 = a1 * x1 + b1 * y1;
     double a2 = y4 - y3, b2 = x3 - x4, c2 = a2 * x3 + b2 * y3;
     double det = a1 * b2 - a2 * b1;
@@ -219,11 +221,20 @@ std::string clsSupport::_quote(const std::string& p_string) {
     std::string out;
     for (char c : p_string) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '"': out += "\\\""; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

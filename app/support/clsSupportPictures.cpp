@@ -53,7 +53,7 @@ void clsSupport::DisposeOfVectorBitmapData(std::vector<BitmapDataPtr>* v) {
 }
 
 std::shared_ptr<classic::Shape> clsSupport::CreateGradientBitmapData(double width, double height,
-                                                                    const clsGradient& grad) {
+                                                                     const clsGradient& grad) {
     classic::GradientFill fill;
     fill.radial = grad.type == "radial";
     fill.colors = grad.colors;
@@ -62,9 +62,9 @@ std::shared_ptr<classic::Shape> clsSupport::CreateGradientBitmapData(double widt
     fill.spread = grad.spread == "reflect"  ? classic::GradientFill::Spread::Reflect
                   : grad.spread == "repeat" ? classic::GradientFill::Spread::Repeat
                                             : classic::GradientFill::Spread::Pad;
-    fill.matrix = classic::GradientFill::gradientBox(width, height,
-                                                     grad.rotation * std::numbers::pi / 180,
-                                                     grad.translation.x, grad.translation.y);
+    fill.matrix =
+        classic::GradientFill::gradientBox(width, height, grad.rotation * std::numbers::pi / 180,
+                                           grad.translation.x, grad.translation.y);
     auto shape = classic::Shape::create();
     shape->graphics().beginGradientFill(fill);
     shape->graphics().drawRect(0, 0, width, height);
@@ -94,9 +94,9 @@ clsSupport::BitmapDataPtr clsSupport::CreateBitmapDataStroke(const classic::Bitm
         for (int y = 0; y < src.height(); ++y) {
             for (int x = 0; x < src.width(); ++x) {
                 std::uint32_t keep = 255 - (src.getPixel32(x, y) >> 24);
-                std::uint32_t& p =
-                    px[static_cast<std::size_t>(y + cy) * static_cast<std::size_t>(canvas->width()) +
-                       static_cast<std::size_t>(x + cx)];
+                std::uint32_t& p = px[static_cast<std::size_t>(y + cy) *
+                                          static_cast<std::size_t>(canvas->width()) +
+                                      static_cast<std::size_t>(x + cx)];
                 p = (classic::pixel::div255((p >> 24) * keep) << 24) | (p & 0xFFFFFF);
             }
         }
@@ -137,14 +137,14 @@ clsSupport::BitmapDataPtr clsSupport::CreateDialogBitmapData(const classic::Bitm
     return out;
 }
 
-clsSupport::BitmapDataPtr clsSupport::ResizeBitmapData(const classic::BitmapData& src,
-                                                       int newWidth, int newHeight,
-                                                       bool Smoothing) {
+clsSupport::BitmapDataPtr clsSupport::ResizeBitmapData(const classic::BitmapData& src, int newWidth,
+                                                       int newHeight, bool Smoothing) {
     auto out = classic::BitmapData::create(newWidth, newHeight, true, 0);
     if (src.empty()) return out;
-    out->draw(src, classic::Matrix::scaling(double(newWidth) / src.width(),
-                                            double(newHeight) / src.height()),
-              nullptr, nullptr, Smoothing);
+    out->draw(
+        src,
+        classic::Matrix::scaling(double(newWidth) / src.width(), double(newHeight) / src.height()),
+        nullptr, nullptr, Smoothing);
     return out;
 }
 
@@ -157,7 +157,8 @@ clsSupport::BitmapDataPtr clsSupport::CreateHighlightedImage(const classic::Bitm
     return out;
 }
 
-clsSupport::BitmapDataPtr clsSupport::CreateBitmapDataFromSprite(const classic::DisplayObject& spr) {
+clsSupport::BitmapDataPtr clsSupport::CreateBitmapDataFromSprite(
+    const classic::DisplayObject& spr) {
     classic::Rect b = spr.localBounds();
     auto out = classic::BitmapData::create(static_cast<int>(std::ceil(b.width)),
                                            static_cast<int>(std::ceil(b.height)), true, 0);
@@ -182,9 +183,9 @@ bool clsSupport::DoSpritesIntersect(const classic::DisplayObject& s1,
     if (right - left < 1 || bottom - top < 1) return false;
     auto snapshot = [](const classic::DisplayObject& s, const classic::Rect& stageBounds) {
         classic::Rect local = s.localBounds();
-        auto pic = classic::BitmapData::create(static_cast<int>(std::ceil(stageBounds.width)),
-                                               static_cast<int>(std::ceil(stageBounds.height)),
-                                               true, 0);
+        auto pic =
+            classic::BitmapData::create(static_cast<int>(std::ceil(stageBounds.width)),
+                                        static_cast<int>(std::ceil(stageBounds.height)), true, 0);
         pic->draw(s, classic::Matrix::translation(-local.x, -local.y));
         return pic;
     };
@@ -194,9 +195,11 @@ bool clsSupport::DoSpritesIntersect(const classic::DisplayObject& s1,
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             auto a1 = p1->getPixel32(static_cast<int>(left - b1.x) + x,
-                                     static_cast<int>(top - b1.y) + y) >> 24;
+                                     static_cast<int>(top - b1.y) + y) >>
+                      24;
             auto a2 = p2->getPixel32(static_cast<int>(left - b2.x) + x,
-                                     static_cast<int>(top - b2.y) + y) >> 24;
+                                     static_cast<int>(top - b2.y) + y) >>
+                      24;
             if (a1 != 0 && a2 != 0) return true;
         }
     }

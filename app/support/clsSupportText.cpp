@@ -152,9 +152,8 @@ std::string clsSupport::AutoResizeText(classic::TextField& Textbox, double width
 
 clsSupport::BitmapDataPtr clsSupport::CreateBitmapDataGlow(const classic::BitmapData& src,
                                                            int StrokeSize,
-                                                           std::uint32_t StrokeColor,
-                                                           bool KnockOut, bool Smoothing,
-                                                           double Strength) {
+                                                           std::uint32_t StrokeColor, bool KnockOut,
+                                                           bool Smoothing, double Strength) {
     auto out = classic::BitmapData::create(src.width() + 2 * StrokeSize,
                                            src.height() + 2 * StrokeSize, true, 0);
     classic::Sprite holder;

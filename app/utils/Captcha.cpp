@@ -9,6 +9,7 @@
 #include "platform/classic/bitmap.h"
 #include "platform/classic/stage.h"
 #include "platform/core/reset_registry.h"
+#include "platform/tween/tweener.h"
 #include "utils/CaptchaConfig.h"
 #include "utils/ClassicScreens.h"
 #include "utils/MoreAppsConstants.h"
@@ -20,6 +21,7 @@ constexpr int kMinAge = 14;
 constexpr int kAgeLimit = 125;
 constexpr int kDialogCentreX = 512, kDialogCentreY = 384;
 constexpr double kFieldWidth = 340, kFieldHeight = 80;
+constexpr double kSelectAllDelay = 0.1;
 
 struct Gate {
     Captcha::Callback callback;
@@ -33,6 +35,9 @@ struct Gate {
     std::shared_ptr<classic::TextField> tf;
     double oldY = 0;
     bool loading = false;
+    // The field's "select all" on focus: the next edit replaces the text it had then.
+    bool replaceNext = false;
+    std::string textAtFocus;
 };
 
 Gate& gate() {
@@ -60,6 +65,28 @@ std::shared_ptr<classic::TextField> makeField() {
     tf->background = true;
     tf->maxChars = 4;
     tf->restrict = "1234567890";
+    // 0.1 s after the field takes the focus its whole text is selected, so that what is
+    // typed next replaces it (the field itself has no selection: the edit is undone here).
+    tf->addEventListener("mouseDown", [](core::Event&) {
+        tween::Tweener::instance().delayedCall(kSelectAllDelay,
+                                               [] {
+                                                   Gate& g = gate();
+                                                   if (!Captcha::shown() || !g.tf) return;
+                                                   g.replaceNext = true;
+                                                   g.textAtFocus = g.tf->text();
+                                               },
+                                               {&gate(), "selectAll"});
+    });
+    tf->addEventListener("change", [](core::Event&) {
+        Gate& g = gate();
+        if (!g.replaceNext || !g.tf) return;
+        g.replaceNext = false;
+        const std::string now = g.tf->text();
+        const std::string& before = g.textAtFocus;
+        const bool appended =
+            now.size() > before.size() && now.compare(0, before.size(), before) == 0;
+        g.tf->setText(appended ? now.substr(before.size()) : "");
+    });
     return tf;
 }
 
@@ -131,15 +158,16 @@ void Captcha::Show(Callback callback, std::shared_ptr<classic::DisplayObjectCont
     g.instance->setName("captcha");
     g.msgBox = classic::Sprite::create();
     g.msgBox->setName("msgBox");
-    g.MouseIntercept = ClassicScreens::blackRect(-171 - Zentrova::STAGE_OFFSET, 0,
-                                                 Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT,
-                                                 CaptchaConfig::backgroundAlpha);
+    g.MouseIntercept =
+        ClassicScreens::blackRect(-171 - Zentrova::STAGE_OFFSET, 0, Zentrova::STAGE_WIDTH,
+                                  Zentrova::STAGE_HEIGHT, CaptchaConfig::backgroundAlpha);
     g.MouseIntercept->setName("captchaIntercept");
     g.MouseIntercept->addEventListener("mouseDown", [](core::Event& e) { e.stopPropagation(); },
                                        {&g, 3});
     g.instance->addChild(g.MouseIntercept);
     g.instance->addChild(g.msgBox);
     g.tf->setText("");
+    g.replaceNext = false;
 
     g.picture = classic::PictureHolder::create();
     g.msgBox->addChild(g.picture);

@@ -30,13 +30,13 @@ struct HotSpot {
     classic::Rect rect;
 };
 constexpr HotSpot kSpots[] = {
-    {"Banner", {480, 2, 421, 106}},     {"Footer", {202, 1035, 328, 138}},
-    {"Close", {1122, 2, 76, 78}},       {"SubscribeTop", {290, 142, 780, 254}},
+    {"Banner", {480, 2, 421, 106}},       {"Footer", {202, 1035, 328, 138}},
+    {"Close", {1122, 2, 76, 78}},         {"SubscribeTop", {290, 142, 780, 254}},
     {"Activities", {698, 632, 480, 180}}, {"MoreApps", {202, 434, 481, 153}},
-    {"Rate", {698, 431, 481, 153}},     {"Help", {202, 632, 481, 153}},
-    {"Privacy", {698, 984, 440, 70}},   {"Facebook", {674, 879, 76, 78}},
-    {"Twitter", {565, 879, 76, 78}},    {"Pinterest", {780, 879, 76, 78}},
-    {"LinkedIn", {882, 879, 76, 78}},   {"Instagram", {988, 879, 76, 78}},
+    {"Rate", {698, 431, 481, 153}},       {"Help", {202, 632, 481, 153}},
+    {"Privacy", {698, 984, 440, 70}},     {"Facebook", {674, 879, 76, 78}},
+    {"Twitter", {565, 879, 76, 78}},      {"Pinterest", {780, 879, 76, 78}},
+    {"LinkedIn", {882, 879, 76, 78}},     {"Instagram", {988, 879, 76, 78}},
 };
 
 void registerReset() {
@@ -105,14 +105,15 @@ ForParentsScreen::ForParentsScreen() {
 
 ForParentsScreen::~ForParentsScreen() {
     if (contextSlot_) {
-        if (auto* layer = gpu::DisplayLayer::current()) layer->contextCreated.disconnect(contextSlot_);
+        if (auto* layer = gpu::DisplayLayer::current())
+            layer->contextCreated.disconnect(contextSlot_);
     }
 }
 
 void ForParentsScreen::build() {
     setX(kPageX);
-    mouseIntercept = ClassicScreens::blackRect(0, 0, Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT,
-                                               0.25);
+    mouseIntercept =
+        ClassicScreens::blackRect(0, 0, Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT, 0.25);
     mouseIntercept->setName("mouseIntercept");
     mouseIntercept->addEventListener("mouseDown", [](core::Event&) {}, {this, 1});
     addChild(mouseIntercept);
@@ -122,7 +123,8 @@ void ForParentsScreen::build() {
     menu->horizontal = false;
     menu->snapToCells = false;
     menu->allowSubButtons = true;
-    auto maskClip = ClassicScreens::blackRect(0, 0, Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT, 1);
+    auto maskClip =
+        ClassicScreens::blackRect(0, 0, Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT, 1);
     maskClip->setName("mask_mc");
     menu->addChild(maskClip);
     menu->mask_mc = maskClip;
@@ -237,7 +239,8 @@ void ForParentsScreen::Hide() {
     ClassicScreens::setGpuLayerVisible(true);
     ClassicScreens::startGpuRendering();
     if (p->contextSlot_) {
-        if (auto* layer = gpu::DisplayLayer::current()) layer->contextCreated.disconnect(p->contextSlot_);
+        if (auto* layer = gpu::DisplayLayer::current())
+            layer->contextCreated.disconnect(p->contextSlot_);
         p->contextSlot_ = 0;
     }
 }

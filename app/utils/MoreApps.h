@@ -49,6 +49,11 @@ class MoreApps : public classic::Sprite {
     static int versionOf(const pugi::xml_document& list);
     // The load address of a cached icon.
     static std::string iconAddress(const std::string& iconName);
+    // The entries of a list kept for the build's market and this device, the own
+    // application left out; the first is the featured one.
+    static std::vector<AppInfo> appsFromList(const pugi::xml_document& list);
+    // Why a downloaded list is refused ("" when it may be cached).
+    static std::string listRefusal(const pugi::xml_document& list, const std::string& listUrl);
     // Every state back to the start of a run (the process reset and tests).
     static void resetAll();
 
@@ -77,9 +82,6 @@ class MoreApps : public classic::Sprite {
     static void loadApps();
     static void downloadError();
     static void cancelDownload();
-    // Why a downloaded list is refused ("" when it may be cached).
-    static std::string listRefusal(const pugi::xml_document& list, const std::string& listUrl);
-
     static inline std::shared_ptr<assets::LoadBatch> icons;
     static inline std::shared_ptr<assets::LoadBatch> moreAppsLoader;
 

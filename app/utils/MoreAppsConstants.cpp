@@ -13,10 +13,9 @@ std::shared_ptr<clsGradient> oneStop(std::uint32_t colour) {
 std::shared_ptr<clsTextData> style(std::shared_ptr<clsGradient> fill, double size, int stroke,
                                    std::uint32_t strokeColour, double w, double h,
                                    std::string alignment, double letterSpacing) {
-    return std::make_shared<clsTextData>(std::move(fill), Vardel2::VagRounded, size,
-                                         std::make_shared<clsSize>(w, h), stroke, strokeColour, 1,
-                                         classic::Point{0, 0}, std::move(alignment), 0,
-                                         letterSpacing);
+    return std::make_shared<clsTextData>(
+        std::move(fill), Vardel2::VagRounded, size, std::make_shared<clsSize>(w, h), stroke,
+        strokeColour, 1, classic::Point{0, 0}, std::move(alignment), 0, letterSpacing);
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ void MoreApps::checkMoreApps(bool withReset) {
     };
     moreAppsLoader = batch;
     batch->start();
-    tween::Tweener::instance().delayedCall(kListTimeout, [] { cancelDownload(); }, timeoutKey());
+    tween::Tweener::instance().delayedCall(
+        kListTimeout, [] { cancelDownload(); }, timeoutKey());
 }
 
 std::string MoreApps::listRefusal(const pugi::xml_document& list, const std::string& listUrl) {
@@ -172,7 +173,8 @@ std::string MoreApps::listRefusal(const pugi::xml_document& list, const std::str
         for (const char* field : {"Icon", "TopIcon"}) {
             std::string name = textOf(app, field);
             if (!PromotionSafety::isIconName(name))
-                return std::string("the ") + field + " name '" + name + "' is not a plain picture name";
+                return std::string("the ") + field + " name '" + name +
+                       "' is not a plain picture name";
         }
     }
     if (!anyApp) return "";
@@ -220,8 +222,8 @@ void MoreApps::moreAppsRetrieved(const std::shared_ptr<assets::LoadBatch>& batch
         };
         icons = batchOfIcons;
         batchOfIcons->start();
-        tween::Tweener::instance().delayedCall(kIconDeadline, [] { cancelDownload(); },
-                                               deadlineKey());
+        tween::Tweener::instance().delayedCall(
+            kIconDeadline, [] { cancelDownload(); }, deadlineKey());
         return;
     }
     if (!moreAppsLoaded)
@@ -251,23 +253,11 @@ void MoreApps::iconsRetrieved(const std::shared_ptr<assets::LoadBatch>& batch,
     loadApps();
 }
 
-void MoreApps::loadApps() {
-    const std::string text =
-        Utils::fileExists(cacheFileName()) ? Utils::loadStringFile(cacheFileName()) : "";
-    if (text.empty()) return;
-    auto doc = std::make_shared<pugi::xml_document>();
-    if (!doc->load_string(text.c_str()) || !doc->document_element()) {
-        App::Log("The cached promotion list does not parse, not showing");
-        return;
-    }
-    moreAppsXML = doc;
-    moreAppsLoaded = false;
-    tween::Tweener::instance().killDelayedCalls(timeoutKey());
-    apps.clear();
-
+std::vector<AppInfo> MoreApps::appsFromList(const pugi::xml_document& list) {
+    std::vector<AppInfo> kept;
     const MoreAppsConstants& c = mac();
     const bool ios = DeviceInfo::platform == DeviceInfo::PLATFORM_IOS;
-    for (pugi::xml_node app : doc->document_element().children("App")) {
+    for (pugi::xml_node app : list.document_element().children("App")) {
         const std::string name = textOf(app, "Name");
         const std::string sku = textOf(app, "SKU");
         const std::string icon = textOf(app, "Icon");
@@ -294,11 +284,27 @@ void MoreApps::loadApps() {
             App::Log("'" + name + "'... that's this app! Skipping... ");
             continue;
         }
-        if (apps.empty())
-            apps.emplace_back(name, topIcon, sku, id, true, icon);
+        if (kept.empty())
+            kept.emplace_back(name, topIcon, sku, id, true, icon);
         else
-            apps.emplace_back(name, icon, sku, id);
+            kept.emplace_back(name, icon, sku, id);
     }
+    return kept;
+}
+
+void MoreApps::loadApps() {
+    const std::string text =
+        Utils::fileExists(cacheFileName()) ? Utils::loadStringFile(cacheFileName()) : "";
+    if (text.empty()) return;
+    auto doc = std::make_shared<pugi::xml_document>();
+    if (!doc->load_string(text.c_str()) || !doc->document_element()) {
+        App::Log("The cached promotion list does not parse, not showing");
+        return;
+    }
+    moreAppsXML = doc;
+    moreAppsLoaded = false;
+    tween::Tweener::instance().killDelayedCalls(timeoutKey());
+    apps = appsFromList(*doc);
     moreAppsLoaded = true;
     if (loadedCallback) loadedCallback();
 }

@@ -48,8 +48,8 @@ std::string listText(const char* element) {
     return MoreApps::moreAppsXML->document_element().child(element).text().get();
 }
 
-void deliverInto(const std::shared_ptr<classic::PictureHolder>& holder,
-                 assets::LoadBatch& batch, const std::string& address) {
+void deliverInto(const std::shared_ptr<classic::PictureHolder>& holder, assets::LoadBatch& batch,
+                 const std::string& address) {
     std::weak_ptr<classic::PictureHolder> weak = holder;
     batch.addPicture(address, {}, [weak](std::shared_ptr<core::Image> image) {
         if (auto h = weak.lock(); h && image) h->deliver(*image, true);
@@ -99,7 +99,8 @@ MoreApps::MoreApps(std::shared_ptr<classic::DisplayObjectContainer> moreAppsCont
 
 MoreApps::~MoreApps() {
     if (contextSlot_) {
-        if (auto* layer = gpu::DisplayLayer::current()) layer->contextCreated.disconnect(contextSlot_);
+        if (auto* layer = gpu::DisplayLayer::current())
+            layer->contextCreated.disconnect(contextSlot_);
     }
 }
 
@@ -107,9 +108,11 @@ std::shared_ptr<classic::Sprite> MoreApps::spot(double x, double y, double w, do
                                                 void (MoreApps::*handler)()) {
     auto area = ClassicScreens::blackRect(x, y, w, h, 0);
     std::weak_ptr<MoreApps> weak = std::static_pointer_cast<MoreApps>(shared_from_this());
-    area->addEventListener("click", [weak, handler](core::Event&) {
-        if (auto m = weak.lock()) ((*m).*handler)();
-    }, {this, 1});
+    area->addEventListener("click",
+                           [weak, handler](core::Event&) {
+                               if (auto m = weak.lock()) ((*m).*handler)();
+                           },
+                           {this, 1});
     return area;
 }
 
@@ -129,7 +132,8 @@ void MoreApps::build() {
     LogoButton->setName("LogoButton");
     addChild(LogoButton);
 
-    auto top = std::make_shared<clsGradientDynamicText>(listText("HeaderTop"), c.moreApps_HeaderTop);
+    auto top =
+        std::make_shared<clsGradientDynamicText>(listText("HeaderTop"), c.moreApps_HeaderTop);
     top->setPosition(HEADER_TOP.x, HEADER_TOP.y);
     top->setName("HeaderTop");
     addChild(top);
@@ -161,8 +165,8 @@ void MoreApps::build() {
     menu->menu_mc = tiles;
     addChild(menu);
 
-    CancelButton = spot(CANCEL_BUTTON.x, CANCEL_BUTTON.y, CANCEL_BUTTON.width,
-                        CANCEL_BUTTON.height, &MoreApps::Cancel_MOUSEUP);
+    CancelButton = spot(CANCEL_BUTTON.x, CANCEL_BUTTON.y, CANCEL_BUTTON.width, CANCEL_BUTTON.height,
+                        &MoreApps::Cancel_MOUSEUP);
     CancelButton->setName("CancelButton");
     addChild(CancelButton);
 
@@ -189,8 +193,8 @@ void MoreApps::build() {
 }
 
 void MoreApps::LoadIcons() {
-    ButtonBackground = classic::BitmapData::create(static_cast<int>(ButtonHolder->width()),
-                                                   static_cast<int>(ButtonHolder->height()), true, 0);
+    ButtonBackground = classic::BitmapData::create(
+        static_cast<int>(ButtonHolder->width()), static_cast<int>(ButtonHolder->height()), true, 0);
     ButtonBackground->draw(*ButtonHolder);
     iconsLoader = assets::LoadBatch::create();
     for (const AppInfo& app : apps) iconsLoader->addPicture(iconAddress(app.fileName), app.sku);
@@ -255,7 +259,8 @@ void MoreApps::IconsLoaded() {
         tile->setName("button_" + std::to_string(i));
         tile->addChild(classic::Bitmap::create(ButtonBackground, true));
         addPicture(*tile, apps[i].bitmap, BUTTON_ICON);
-        auto label = std::make_shared<clsGradientDynamicText>(apps[i].name, c.moreApps_ButtonText, true);
+        auto label =
+            std::make_shared<clsGradientDynamicText>(apps[i].name, c.moreApps_ButtonText, true);
         label->setPosition(BUTTON_TEXT.x, BUTTON_TEXT.y);
         tile->addChild(label);
         const auto r = static_cast<double>((i - 1) / 2);
@@ -277,9 +282,11 @@ void MoreApps::onMenuTap(int e) {
         App_Captcha_Return(true, false);
         return;
     }
-    Captcha::Show([weak](bool success, bool cancel) {
-        if (auto m = weak.lock()) m->App_Captcha_Return(success, cancel);
-    }, std::static_pointer_cast<classic::DisplayObjectContainer>(shared_from_this()));
+    Captcha::Show(
+        [weak](bool success, bool cancel) {
+            if (auto m = weak.lock()) m->App_Captcha_Return(success, cancel);
+        },
+        std::static_pointer_cast<classic::DisplayObjectContainer>(shared_from_this()));
 }
 
 void MoreApps::App_Captcha_Return(bool success, bool cancel) {
@@ -296,9 +303,11 @@ void MoreApps::onLogoHit() {
         return;
     }
     std::weak_ptr<MoreApps> weak = std::static_pointer_cast<MoreApps>(shared_from_this());
-    Captcha::Show([weak](bool success, bool cancel) {
-        if (auto m = weak.lock()) m->Logo_Captcha_Return(success, cancel);
-    }, std::static_pointer_cast<classic::DisplayObjectContainer>(shared_from_this()));
+    Captcha::Show(
+        [weak](bool success, bool cancel) {
+            if (auto m = weak.lock()) m->Logo_Captcha_Return(success, cancel);
+        },
+        std::static_pointer_cast<classic::DisplayObjectContainer>(shared_from_this()));
 }
 
 void MoreApps::Logo_Captcha_Return(bool success, bool cancel) {
@@ -348,7 +357,8 @@ void MoreApps::Destroy() {
     ClassicScreens::setGpuLayerVisible(true);
     ClassicScreens::startGpuRendering();
     if (contextSlot_) {
-        if (auto* layer = gpu::DisplayLayer::current()) layer->contextCreated.disconnect(contextSlot_);
+        if (auto* layer = gpu::DisplayLayer::current())
+            layer->contextCreated.disconnect(contextSlot_);
         contextSlot_ = 0;
     }
 }

@@ -10,8 +10,7 @@ namespace {
 
 std::optional<PromotionConfig>& current() {
     static std::optional<PromotionConfig> config;
-    static const int resetId =
-        core::ResetRegistry::add("promotion config", [] { config.reset(); });
+    static const int resetId = core::ResetRegistry::add("promotion config", [] { config.reset(); });
     (void)resetId;
     return config;
 }

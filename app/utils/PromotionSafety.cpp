@@ -93,7 +93,8 @@ std::string iconStorageName(std::string_view name) {
 }
 
 bool isPicture(const unsigned char* bytes, std::size_t size) {
-    static constexpr std::array<unsigned char, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    static constexpr std::array<unsigned char, 8> kPng = {0x89, 'P',  'N',  'G',
+                                                          0x0D, 0x0A, 0x1A, 0x0A};
     const bool png = size >= 8 && std::equal(kPng.begin(), kPng.end(), bytes);
     const bool jpeg = size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
     if (!png && !jpeg) return false;

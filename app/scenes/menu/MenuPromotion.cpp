@@ -70,9 +70,11 @@ void MenuPromotion::MoreAppsLoaded() {
         label->setAlpha(1);
     }
     tweener.killDelayedCalls({this, "teaser"});
-    tweener.delayedCall(kTeaserDelay, [this, alive = std::weak_ptr<int>(alive_)] {
-        if (!alive.expired()) loadTeaser();
-    }, {this, "teaser"});
+    tweener.delayedCall(kTeaserDelay,
+                        [this, alive = std::weak_ptr<int>(alive_)] {
+                            if (!alive.expired()) loadTeaser();
+                        },
+                        {this, "teaser"});
 }
 
 void MenuPromotion::loadTeaser() {
@@ -110,17 +112,18 @@ void MenuPromotion::showTeaser(const std::shared_ptr<gpu::Texture>& picture) {
     appImageDisplay->setFilter(std::make_shared<gpu::DropShadowFilter>());
     appImageDisplay->setPosition(kTeaserX + Zentrova::STAGE_OFFSET, kTeaserStartY);
     std::weak_ptr<int> alive = alive_;
-    appImageDisplay->addEventListener(gpu::events::kTriggered, [this, alive](core::Event&) {
-        if (!alive.expired() && c_.tapApps) c_.tapApps();
-    }, {this, 1});
+    appImageDisplay->addEventListener(gpu::events::kTriggered,
+                                      [this, alive](core::Event&) {
+                                          if (!alive.expired() && c_.tapApps) c_.tapApps();
+                                      },
+                                      {this, 1});
     const int above = c_.sceneRoot->getChildIndex(c_.Apps.get()) + 1;
     c_.sceneRoot->addChildAt(appImageDisplay, above);
-    tween::Tweener::instance().to(appImageDisplay->weak_from_this(), kBounceTime,
-                                  {{"y", kTeaserEndY}},
-                                  {.delay = kBounceDelay, .ease = "bounceOut",
-                                   .onComplete = [this, alive] {
-                                       if (!alive.expired()) startSparkles();
-                                   }});
+    tween::Tweener::instance().to(
+        appImageDisplay->weak_from_this(), kBounceTime, {{"y", kTeaserEndY}},
+        {.delay = kBounceDelay, .ease = "bounceOut", .onComplete = [this, alive] {
+             if (!alive.expired()) startSparkles();
+         }});
 }
 
 void MenuPromotion::startSparkles() {

@@ -10,7 +10,7 @@
 namespace assets {
 class AssetSet;
 class LoadBatch;
-}
+}  // namespace assets
 namespace classic {
 class Sprite;
 }

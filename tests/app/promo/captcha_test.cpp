@@ -1,8 +1,9 @@
+#include "utils/Captcha.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/classic/stage.h"
 #include "tests/app/promo/promo_fixture.h"
-#include "utils/Captcha.h"
 
 namespace promotest {
 namespace {
@@ -14,10 +15,10 @@ TEST(CaptchaRule, BirthYearsByTheLocalCalendarYear) {
         bool passes;
     };
     const Case cases[] = {
-        {2024, "1900", true},  {2024, "2010", true},  {2024, "1899", false}, {2024, "2011", false},
-        {2015, "1898", true},  {2015, "2001", true},  {2015, "1897", false}, {2015, "2002", false},
-        {2024, "", false},     {2024, "0000", false}, {2024, "999", false},  {2024, "2030", false},
-        {2100, "1976", true},  {2100, "1975", false}, {2100, "2086", true},  {2100, "2087", false},
+        {2024, "1900", true},  {2024, "2010", true},   {2024, "1899", false}, {2024, "2011", false},
+        {2015, "1898", true},  {2015, "2001", true},   {2015, "1897", false}, {2015, "2002", false},
+        {2024, "", false},     {2024, "0000", false},  {2024, "999", false},  {2024, "2030", false},
+        {2100, "1976", true},  {2100, "1975", false},  {2100, "2086", true},  {2100, "2087", false},
         {2024, "19a0", false}, {2024, "-1990", false},
     };
     for (const Case& c : cases)
@@ -96,7 +97,27 @@ TEST_F(CaptchaGate, AWrongYearFailsAndCloseCancelsAndEachShowingStartsEmpty) {
     Captcha::CloseClicked();
     show(record());
     Captcha::OkClicked();  // empty
-    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {false, false}}));
+    EXPECT_EQ(answers,
+              (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {false, false}}));
+}
+
+TEST_F(CaptchaGate, TypingAfterTheFieldTookTheFocusReplacesItsText) {
+    show(record());
+    auto field = Captcha::field();
+    field->insertTyped("20");
+    // A press on the field: 0.1 s later its text is selected, so the next digit replaces it.
+    field->dispatchEventWith("mouseDown");
+    runFor(0.05);
+    field->insertTyped("1");
+    EXPECT_EQ(field->text(), "201") << "not selected yet";
+    field->dispatchEventWith("mouseDown");
+    runFor(0.15);
+    field->insertTyped("1");
+    EXPECT_EQ(field->text(), "1");
+    field->insertTyped("985");
+    EXPECT_EQ(field->text(), "1985");
+    Captcha::OkClicked();
+    EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{true, false}}));
 }
 
 TEST_F(CaptchaGate, ANullCallbackShowsNothingAndAMissingPictureCancels) {

@@ -48,8 +48,8 @@ TEST(GradientTextPicture, AntiAliasingSwitchesAtTheRequestedSizeForty) {
 }
 
 TEST(GradientTextPicture, AWrappedTextIsAsWideAsItsWidestLinePlusFourPlusTheSize) {
-    auto made = clsSupport::CreateTextImages("one two three four five six seven", kFont, 20,
-                                             "left", 200, 400, true, false, true);
+    auto made = clsSupport::CreateTextImages("one two three four five six seven", kFont, 20, "left",
+                                             200, 400, true, false, true);
     ASSERT_GT(made.lines.size(), 1u);
     double widest = 0;
     for (const auto& l : made.lines) widest = std::max(widest, l.width);

@@ -1,8 +1,9 @@
+#include "utils/Market.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/app/promo/promo_fixture.h"
 #include "utils/ForParentsScreen.h"
-#include "utils/Market.h"
 
 namespace promotest {
 namespace {
@@ -75,10 +76,11 @@ TEST(PromotionConfigFile, IsReadAndCheckedWhole) {
     EXPECT_EQ(c->listFolder, "https://lists.example/kx/");
     EXPECT_EQ(c->social.count("facebook"), 1u);
     EXPECT_EQ(c->social.count("twitter"), 0u) << "only web links";
-    for (const char* bad : {R"({"market":"amazon","listFolder":"ftp://x/"})",
-                            R"({"market":"amazon","listFolder":"https://x/no-slash"})",
-                            R"({"market":"amazon","listFolder":"https://x/","site":"file:///etc/"})",
-                            "[1,2]", "not json"}) {
+    for (const char* bad :
+         {R"({"market":"amazon","listFolder":"ftp://x/"})",
+          R"({"market":"amazon","listFolder":"https://x/no-slash"})",
+          R"({"market":"amazon","listFolder":"https://x/","site":"file:///etc/"})", "[1,2]",
+          "not json"}) {
         EXPECT_FALSE(PromotionConfig::parse(bad, &error)) << bad;
     }
     auto off = PromotionConfig::parse(R"({})", &error);

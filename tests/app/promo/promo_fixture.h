@@ -90,7 +90,9 @@ class Promotion : public ::testing::Test {
         c.storeMarket = storeMarket.empty() ? market : storeMarket;
         c.listFolder = server.url("/");
         c.appSKU = "com.example.self";
-        c.storeIds = {{"itunes", "id999"}, {"amazon", "B0SELF"}, {"google", "com.example.self"},
+        c.storeIds = {{"itunes", "id999"},
+                      {"amazon", "B0SELF"},
+                      {"google", "com.example.self"},
                       {"nook", "2940001"}};
         c.site = "https://maker.example/";
         PromotionConfig::set(c);
@@ -154,7 +156,8 @@ class Promotion : public ::testing::Test {
     }
 
     void serveIcons(const std::vector<std::string>& names) {
-        for (const auto& n : names) server.route("/icons/" + n, testsupport::LoopbackServer::ok(pngBytes(), "image/png"));
+        for (const auto& n : names)
+            server.route("/icons/" + n, testsupport::LoopbackServer::ok(pngBytes(), "image/png"));
     }
 
     testsupport::LoopbackServer server;

@@ -49,8 +49,8 @@ TEST_F(PromotionList, FirstCheckCachesIconsOptionsAndListAndBuildsTheApps) {
     EXPECT_EQ(MoreApps::apps[1].altFile, "");
     EXPECT_FALSE(MoreApps::apps[1].top);
     // Every icon, the own application's included, is cached byte for byte in its own folder.
-    for (const char* name : {"rocket.png", "rocket_top.png", "fish.png", "fish_top.png", "self.png",
-                             "self_top.png"}) {
+    for (const char* name :
+         {"rocket.png", "rocket_top.png", "fish.png", "fish_top.png", "self.png", "self_top.png"}) {
         EXPECT_EQ(stored(std::string("moreapps_icons/") + name), pngBytes()) << name;
     }
     EXPECT_EQ(stored("moreapps_options.xml"), kOptionsV3);
@@ -94,8 +94,9 @@ TEST_F(PromotionList, ANewerVersionIsDownloadedWholeAndReplacesTheCache) {
     ASSERT_EQ(MoreApps::apps.size(), 2u);
     EXPECT_EQ(MoreApps::apps[0].name, "Castle");
     EXPECT_EQ(stored("moreapps_icons/castle_top.png"), pngBytes());
-    EXPECT_EQ(stored("moreapps_options.xml"),
-              "<Options>\t<Version>1</Version>\n\t<moreAppsVersion>4</moreAppsVersion>\n</Options>\n");
+    EXPECT_EQ(
+        stored("moreapps_options.xml"),
+        "<Options>\t<Version>1</Version>\n\t<moreAppsVersion>4</moreAppsVersion>\n</Options>\n");
 }
 
 TEST_F(PromotionList, NoListWithinFiveSecondsIsATimeOut) {
@@ -104,7 +105,8 @@ TEST_F(PromotionList, NoListWithinFiveSecondsIsATimeOut) {
     runFor(4.9);
     EXPECT_FALSE(logged("Canceled download due to timeout")) << "not before 5 s";
     runFor(0.3);
-    EXPECT_EQ(loggedInOrder({"Canceled download due to timeout", "Download failed, loading apps from local",
+    EXPECT_EQ(loggedInOrder({"Canceled download due to timeout",
+                             "Download failed, loading apps from local",
                              "Local moreapps xml does not exist, not showing"})
                   .size(),
               3u);
@@ -124,10 +126,11 @@ TEST_F(PromotionList, ADownloadErrorFallsBackToTheCache) {
     log.clear();
     check();
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(loggedInOrder({"Failed to download, cancelling...", "Canceled download due to timeout",
-                             "Download failed, loading apps from local"})
-                  .size(),
-              3u);
+    EXPECT_EQ(
+        loggedInOrder({"Failed to download, cancelling...", "Canceled download due to timeout",
+                       "Download failed, loading apps from local"})
+            .size(),
+        3u);
     EXPECT_EQ(MoreApps::apps.size(), 2u);
 }
 
@@ -135,7 +138,8 @@ TEST_F(PromotionList, AListThatDoesNotParseIsAFailureAndKeepsTheCache) {
     serveList(3, threeApps());
     check();
     const std::string cached = stored("moreapps_en.xml");
-    server.route("/moreapps_kx_en.xml", LoopbackServer::ok("<MoreApps><Version>9</Vers", "text/xml"));
+    server.route("/moreapps_kx_en.xml",
+                 LoopbackServer::ok("<MoreApps><Version>9</Vers", "text/xml"));
     log.clear();
     check();
     EXPECT_EQ(callbacks, 1);
@@ -188,12 +192,14 @@ const std::vector<Hostile>& hostileTable() {
         {"a reserved icon name",
          [](PromotionList&, LoopbackServer& s) {
              s.route("/moreapps_kx_en.xml",
-                     LoopbackServer::ok(listXml(9, s.url("/icons/"), withIcon("moreapps_options.xml"))));
+                     LoopbackServer::ok(
+                         listXml(9, s.url("/icons/"), withIcon("moreapps_options.xml"))));
          }},
         {"an ftp icon folder",
          [](PromotionList&, LoopbackServer& s) {
              std::string ftp = "ftp://127.0.0.1:" + std::to_string(s.port()) + "/icons/";
-             s.route("/moreapps_kx_en.xml", LoopbackServer::ok(listXml(9, ftp, withIcon("evil.png"))));
+             s.route("/moreapps_kx_en.xml",
+                     LoopbackServer::ok(listXml(9, ftp, withIcon("evil.png"))));
          }},
         {"a file icon folder",
          [](PromotionList&, LoopbackServer& s) {
@@ -203,30 +209,34 @@ const std::vector<Hostile>& hostileTable() {
         {"an icon folder on another host",
          [](PromotionList&, LoopbackServer& s) {
              std::string other = "http://localhost:" + std::to_string(s.port()) + "/icons/";
-             s.route("/moreapps_kx_en.xml", LoopbackServer::ok(listXml(9, other, withIcon("evil.png"))));
+             s.route("/moreapps_kx_en.xml",
+                     LoopbackServer::ok(listXml(9, other, withIcon("evil.png"))));
          }},
         {"a 50 MB icon",
          [](PromotionList&, LoopbackServer& s) {
              s.route("/moreapps_kx_en.xml",
                      LoopbackServer::ok(listXml(9, s.url("/icons/"), withIcon("evil.png"))));
              s.route("/icons/evil_top.png", LoopbackServer::ok(pngBytes(), "image/png"));
-             s.stall("/icons/evil.png",
-                     "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 52428800\r\n\r\n" +
-                         pngBytes());
+             s.stall(
+                 "/icons/evil.png",
+                 "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 52428800\r\n\r\n" +
+                     pngBytes());
          }},
         {"an icon that is HTML",
          [](PromotionList&, LoopbackServer& s) {
              s.route("/moreapps_kx_en.xml",
                      LoopbackServer::ok(listXml(9, s.url("/icons/"), withIcon("evil.png"))));
              s.route("/icons/evil_top.png", LoopbackServer::ok(pngBytes(), "image/png"));
-             s.route("/icons/evil.png", LoopbackServer::ok("<html><body>gotcha</body></html>", "image/png"));
+             s.route("/icons/evil.png",
+                     LoopbackServer::ok("<html><body>gotcha</body></html>", "image/png"));
          }},
         {"a server that stalls after an icon's headers",
          [](PromotionList&, LoopbackServer& s) {
              s.route("/moreapps_kx_en.xml",
                      LoopbackServer::ok(listXml(9, s.url("/icons/"), withIcon("evil.png"))));
              s.route("/icons/evil_top.png", LoopbackServer::ok(pngBytes(), "image/png"));
-             s.stall("/icons/evil.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4000\r\n\r\n");
+             s.stall("/icons/evil.png",
+                     "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4000\r\n\r\n");
          }},
     };
     return table;
@@ -296,8 +306,8 @@ class CachedListFilters : public PromotionList {
 };
 
 TEST_F(CachedListFilters, OnTheDesktopNullIdsAndTheOwnAppAreLeftOut) {
-    EXPECT_EQ(namesAfterCheck(),
-              (std::vector<std::string>{"PadOnly", "PhoneOnly", "Both", "Twin", "Twin", "NoDevice"}));
+    EXPECT_EQ(namesAfterCheck(), (std::vector<std::string>{"PadOnly", "PhoneOnly", "Both", "Twin",
+                                                           "Twin", "NoDevice"}));
     EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(logged("'Nowhere' not available for this market, skipping..."));
     EXPECT_TRUE(logged("'Self'... that's this app! Skipping... "));
@@ -311,7 +321,8 @@ TEST_F(CachedListFilters, OnTheDesktopNullIdsAndTheOwnAppAreLeftOut) {
 TEST_F(CachedListFilters, OnAnIPadOnlyBothAndIPadEntriesStayAndNullIdsAreKept) {
     DeviceInfo::platform = DeviceInfo::PLATFORM_IOS;
     DeviceInfo::iosDevice = DeviceInfo::IOS_IPAD;
-    EXPECT_EQ(namesAfterCheck(), (std::vector<std::string>{"Nowhere", "PadOnly", "Both", "Twin", "Twin"}));
+    EXPECT_EQ(namesAfterCheck(),
+              (std::vector<std::string>{"Nowhere", "PadOnly", "Both", "Twin", "Twin"}));
     EXPECT_EQ(MoreApps::apps[0].id, "null");
     EXPECT_TRUE(logged("'PhoneOnly' not available for this iOS device, skipping..."));
     EXPECT_TRUE(logged("'NoDevice' not available for this iOS device, skipping..."));
@@ -320,7 +331,8 @@ TEST_F(CachedListFilters, OnAnIPadOnlyBothAndIPadEntriesStayAndNullIdsAreKept) {
 TEST_F(CachedListFilters, OnAnIPodIPhoneEntriesShow) {
     DeviceInfo::platform = DeviceInfo::PLATFORM_IOS;
     DeviceInfo::iosDevice = DeviceInfo::IOS_IPOD;
-    EXPECT_EQ(namesAfterCheck(), (std::vector<std::string>{"Nowhere", "PhoneOnly", "Both", "Twin", "Twin"}));
+    EXPECT_EQ(namesAfterCheck(),
+              (std::vector<std::string>{"Nowhere", "PhoneOnly", "Both", "Twin", "Twin"}));
 }
 
 TEST(PromotionListVersion, VersionTextsAreWholeNumbers) {
@@ -339,9 +351,9 @@ TEST(PromotionListVersion, VersionTextsAreWholeNumbers) {
 TEST(PromotionSafetyNames, IconNamesArePlainPictureNames) {
     for (const char* ok : {"a.png", "Rocket_top-2.JPG", "x.jpeg", "9.png"})
         EXPECT_TRUE(PromotionSafety::isIconName(ok)) << ok;
-    for (const char* bad : {"", "../a.png", "/a.png", "a/b.png", "a.gif", ".png", "a b.png",
-                            "moreapps_en.png", "moreapps_options.xml", "a.png?x", "a\\b.png",
-                            "local-stores.png"})
+    for (const char* bad :
+         {"", "../a.png", "/a.png", "a/b.png", "a.gif", ".png", "a b.png", "moreapps_en.png",
+          "moreapps_options.xml", "a.png?x", "a\\b.png", "local-stores.png"})
         EXPECT_FALSE(PromotionSafety::isIconName(bad)) << bad;
 }
 

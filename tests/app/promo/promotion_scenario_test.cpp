@@ -159,7 +159,8 @@ TEST_F(PromotionScenario, FromTheMenuThroughThePromotionAndTheParentsCorner) {
     h->wait(2);
     h->tap(930, 695);
     answerGate("1980");
-    ASSERT_TRUE(until([] { return ForParentsScreen::page() && ForParentsScreen::page()->stage(); }, 10));
+    ASSERT_TRUE(
+        until([] { return ForParentsScreen::page() && ForParentsScreen::page()->stage(); }, 10));
     EXPECT_FALSE(ClassicScreens::gpuLayerVisible());
     EXPECT_FALSE(ClassicScreens::gpuRendering());
 
@@ -171,7 +172,8 @@ TEST_F(PromotionScenario, FromTheMenuThroughThePromotionAndTheParentsCorner) {
 
     // A hot spot's link is recorded, with the page's own parameters.
     h->tap(290 + 390, 142 + 127);
-    EXPECT_TRUE(opened("https://www.quillane.example/mobilenewsletter.php?app=KX_Vardel2&market=amazon"));
+    EXPECT_TRUE(
+        opened("https://www.quillane.example/mobilenewsletter.php?app=KX_Vardel2&market=amazon"));
     // A drag that starts and ends on a link opens nothing.
     const auto before = net::openedUrls().size();
     h->drag(683, 500, 683, 440, 0.5);

@@ -119,8 +119,8 @@ TEST_F(ScrollingList, AFlingGlidesAndSlowsByFourFifthsAFrame) {
     frame();
     release(130);
     ASSERT_TRUE(list->sliding());
-    const double expected[] = {-40, -72, -97.6, -118.08, -134.464, -147.5712, -158.05696,
-                               -166.445568, -173.1564544, -178.52516352};
+    const double expected[] = {-40,       -72,        -97.6,       -118.08,      -134.464,
+                               -147.5712, -158.05696, -166.445568, -173.1564544, -178.52516352};
     for (double e : expected) {
         frame();
         EXPECT_NEAR(pos(), e, 1e-6);

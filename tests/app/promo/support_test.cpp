@@ -16,9 +16,9 @@ TEST(SupportFormatting, ClockTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {65, true, false, false, "1:05"},     {5, true, false, false, "0:05"},
+        {65, true, false, false, "1:05"},      {5, true, false, false, "0:05"},
         {3725, true, false, false, "1:02:05"}, {5, false, false, false, "5"},
-        {65, true, true, false, "0:01:05"},   {65, true, false, true, "01:05"},
+        {65, true, true, false, "0:01:05"},    {65, true, false, true, "01:05"},
         {3725, true, false, true, "01:02:05"}, {59.9, false, false, false, "59"},
     };
     for (const Case& c : cases)

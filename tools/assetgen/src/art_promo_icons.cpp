@@ -28,12 +28,14 @@ void rocket(cairo_t* cr, double s) {
         cairo_line_to(cr, 0.5 * s + side * 0.24 * s, 0.76 * s);
         cairo_line_to(cr, 0.5 * s + side * 0.1 * s, 0.7 * s);
         cairo_close_path(cr);
-        fillAndOutline(cr, 0.56 * s, 0.76 * s, colour("cherry"), darker(colour("cherry"), 0.2), line, s * 0.018);
+        fillAndOutline(cr, 0.56 * s, 0.76 * s, colour("cherry"), darker(colour("cherry"), 0.2),
+                       line, s * 0.018);
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 0.42 * s, 0.72 * s);
     cairo_curve_to(cr, 0.44 * s, 0.86 * s, 0.56 * s, 0.86 * s, 0.58 * s, 0.72 * s);
-    fillAndOutline(cr, 0.72 * s, 0.86 * s, colour("sun"), colour("tangerine"), colour("orange"), s * 0.015);
+    fillAndOutline(cr, 0.72 * s, 0.86 * s, colour("sun"), colour("tangerine"), colour("orange"),
+                   s * 0.015);
 }
 
 void fish(cairo_t* cr, double s) {
@@ -60,7 +62,8 @@ void fish(cairo_t* cr, double s) {
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, (0.2 + 0.08 * i) * s, (0.22 - 0.05 * i) * s, (0.03 + 0.01 * i) * s, 0, 2 * M_PI);
+        cairo_arc(cr, (0.2 + 0.08 * i) * s, (0.22 - 0.05 * i) * s, (0.03 + 0.01 * i) * s, 0,
+                  2 * M_PI);
         setColour(cr, {1, 1, 1, 0.8});
         cairo_set_line_width(cr, s * 0.012);
         cairo_stroke(cr);
@@ -70,10 +73,11 @@ void fish(cairo_t* cr, double s) {
 void tree(cairo_t* cr, double s) {
     const Rgba line = colour("ink");
     roundedRect(cr, 0.44 * s, 0.55 * s, 0.12 * s, 0.28 * s, 0.03 * s);
-    fillAndOutline(cr, 0.55 * s, 0.83 * s, colour("wood"), darker(colour("wood"), 0.2), line, s * 0.02);
+    fillAndOutline(cr, 0.55 * s, 0.83 * s, colour("wood"), darker(colour("wood"), 0.2), line,
+                   s * 0.02);
     cairo_new_path(cr);
-    for (auto [x, y, r] : {std::tuple{0.5, 0.3, 0.16}, {0.34, 0.44, 0.15}, {0.66, 0.44, 0.15},
-                           {0.5, 0.48, 0.16}}) {
+    for (auto [x, y, r] :
+         {std::tuple{0.5, 0.3, 0.16}, {0.34, 0.44, 0.15}, {0.66, 0.44, 0.15}, {0.5, 0.48, 0.16}}) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, x * s, y * s, r * s, 0, 2 * M_PI);
     }
@@ -82,7 +86,8 @@ void tree(cairo_t* cr, double s) {
     for (auto [x, y] : {std::pair{0.4, 0.36}, {0.58, 0.44}, {0.5, 0.28}}) {
         cairo_new_path(cr);
         cairo_arc(cr, x * s, y * s, 0.035 * s, 0, 2 * M_PI);
-        fillAndOutline(cr, (y - 0.04) * s, (y + 0.04) * s, colour("#ff6f61"), colour("cherry"), line, s * 0.012);
+        fillAndOutline(cr, (y - 0.04) * s, (y + 0.04) * s, colour("#ff6f61"), colour("cherry"),
+                       line, s * 0.012);
     }
 }
 
@@ -103,7 +108,8 @@ void castle(cairo_t* cr, double s) {
         fillAndOutline(cr, 0.16 * s, 0.34 * s, colour("grape"), colour("plum"), line, s * 0.02);
     }
     roundedRect(cr, 0.43 * s, 0.6 * s, 0.14 * s, 0.22 * s, 0.07 * s);
-    fillAndOutline(cr, 0.6 * s, 0.82 * s, colour("wood"), darker(colour("wood"), 0.3), line, s * 0.015);
+    fillAndOutline(cr, 0.6 * s, 0.82 * s, colour("wood"), darker(colour("wood"), 0.3), line,
+                   s * 0.015);
 }
 
 void sun(cairo_t* cr, double s) {
@@ -111,11 +117,14 @@ void sun(cairo_t* cr, double s) {
     for (int i = 0; i < 10; ++i) {
         const double a = i * M_PI / 5;
         cairo_new_path(cr);
-        cairo_move_to(cr, 0.5 * s + std::cos(a - 0.15) * 0.24 * s, 0.5 * s + std::sin(a - 0.15) * 0.24 * s);
+        cairo_move_to(cr, 0.5 * s + std::cos(a - 0.15) * 0.24 * s,
+                      0.5 * s + std::sin(a - 0.15) * 0.24 * s);
         cairo_line_to(cr, 0.5 * s + std::cos(a) * 0.38 * s, 0.5 * s + std::sin(a) * 0.38 * s);
-        cairo_line_to(cr, 0.5 * s + std::cos(a + 0.15) * 0.24 * s, 0.5 * s + std::sin(a + 0.15) * 0.24 * s);
+        cairo_line_to(cr, 0.5 * s + std::cos(a + 0.15) * 0.24 * s,
+                      0.5 * s + std::sin(a + 0.15) * 0.24 * s);
         cairo_close_path(cr);
-        fillAndOutline(cr, 0.1 * s, 0.9 * s, colour("tangerine"), colour("orange"), line, s * 0.015);
+        fillAndOutline(cr, 0.1 * s, 0.9 * s, colour("tangerine"), colour("orange"), line,
+                       s * 0.015);
     }
     cairo_new_path(cr);
     cairo_arc(cr, 0.5 * s, 0.5 * s, 0.24 * s, 0, 2 * M_PI);
@@ -146,7 +155,8 @@ void car(cairo_t* cr, double s) {
     for (double x : {0.3, 0.7}) {
         cairo_new_path(cr);
         cairo_arc(cr, x * s, 0.67 * s, 0.08 * s, 0, 2 * M_PI);
-        fillAndOutline(cr, 0.59 * s, 0.75 * s, colour("#546e7a"), colour("#263238"), line, s * 0.02);
+        fillAndOutline(cr, 0.59 * s, 0.75 * s, colour("#546e7a"), colour("#263238"), line,
+                       s * 0.02);
         cairo_new_path(cr);
         cairo_arc(cr, x * s, 0.67 * s, 0.03 * s, 0, 2 * M_PI);
         setColour(cr, colour("white"));
@@ -167,14 +177,20 @@ void promoAppIcon(Canvas& canvas, const PaintJob& job) {
     setColour(cr, {1, 1, 1, 0.22});
     cairo_fill(cr);
     const std::string subject = p.value("subject", std::string("sun"));
-    if (subject == "rocket") rocket(cr, s);
-    else if (subject == "fish") fish(cr, s);
-    else if (subject == "tree") tree(cr, s);
-    else if (subject == "castle") castle(cr, s);
-    else if (subject == "car") car(cr, s);
+    if (subject == "rocket")
+        rocket(cr, s);
+    else if (subject == "fish")
+        fish(cr, s);
+    else if (subject == "tree")
+        tree(cr, s);
+    else if (subject == "castle")
+        castle(cr, s);
+    else if (subject == "car")
+        car(cr, s);
     else if (subject == "dragon")
         drawDragon(cr, s * 0.5, s * 0.52, s * 0.62, colour("grass"), colour("sun"));
-    else sun(cr, s);
+    else
+        sun(cr, s);
 }
 
 }  // namespace assetgen::art

@@ -38,7 +38,8 @@ void closeBadge(cairo_t* cr, Box b) {
     setColour(cr, {0.1, 0.05, 0.2, 0.25});
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    fillAndOutline(cr, cy - r, cy + r, colour("#ff7a7a"), colour("cherry"), darker(colour("cherry"), 0.5), 3);
+    fillAndOutline(cr, cy - r, cy + r, colour("#ff7a7a"), colour("cherry"),
+                   darker(colour("cherry"), 0.5), 3);
     drawIcon(cr, "close", cx, cy, r * 1.1, colour("white"), darker(colour("cherry"), 0.5));
 }
 
@@ -56,7 +57,8 @@ void makerLogo(cairo_t* cr, double cx, double cy, double h) {
     glow(cr, cx - h * 0.9, cy - h * 0.05, h * 0.45, {1, 0.85, 0.3, 0.6});
     cairo_new_path(cr);
     cairo_arc(cr, cx - h * 0.9, cy - h * 0.05, h * 0.26, 0, 2 * M_PI);
-    fillAndOutline(cr, cy - h * 0.3, cy + h * 0.2, colour("sun"), colour("gold"), darker(colour("gold"), 0.5), 2);
+    fillAndOutline(cr, cy - h * 0.3, cy + h * 0.2, colour("sun"), colour("gold"),
+                   darker(colour("gold"), 0.5), 2);
     TextStyle t = words(h * 0.62, colour("white"), colour("plum"), 3);
     drawTextCentred(cr, "Quillane Studio", cx + h * 0.5, cy, h * 3.2, h * 0.9, t);
 }
@@ -74,7 +76,8 @@ void promoCaptcha(Canvas& canvas, const PaintJob& job) {
                     W / 2 - 10, 112, W * 0.8, 36, words(24, colour("ink")));
     Box field = boxFrom(p.at("field"));
     roundedRect(cr, field.x - 8, field.y - 8, field.w + 16, field.h + 16, 18);
-    fillAndOutline(cr, field.y, field.y + field.h, colour("#b39ddb"), colour("#7e57c2"), colour("plum"), 3);
+    fillAndOutline(cr, field.y, field.y + field.h, colour("#b39ddb"), colour("#7e57c2"),
+                   colour("plum"), 3);
     closeBadge(cr, boxFrom(p.at("close")));
     Box ok = boxFrom(p.at("ok"));
     bubbleButton(cr, ok, colour("grass"), 26);
@@ -104,8 +107,9 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
     drawIcon(cr, "heart", sub.x + 110, sub.y + sub.h / 2, 120, colour("berry"), colour("plum"));
     drawTextCentred(cr, "Join our newsletter", sub.x + sub.w / 2 + 60, sub.y + sub.h * 0.38,
                     sub.w - 260, 70, words(48, colour("white"), colour("plum"), 4));
-    drawTextCentred(cr, "News, free activities and new apps for your family", sub.x + sub.w / 2 + 60,
-                    sub.y + sub.h * 0.7, sub.w - 260, 40, words(24, colour("white")));
+    drawTextCentred(cr, "News, free activities and new apps for your family",
+                    sub.x + sub.w / 2 + 60, sub.y + sub.h * 0.7, sub.w - 260, 40,
+                    words(24, colour("white")));
     // The four big tiles.
     struct Tile {
         const char* key;
@@ -129,14 +133,19 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
             setColour(cr, {1, 1, 1, 0.35});
             cairo_fill(cr);
         } else {
-            drawIcon(cr, t.icon, b.x + 70, b.y + b.h / 2, 90, colour("white"), darker(colour(t.colour), 0.5));
+            drawIcon(cr, t.icon, b.x + 70, b.y + b.h / 2, 90, colour("white"),
+                     darker(colour(t.colour), 0.5));
         }
-        drawTextCentred(cr, t.text, textX + (b.w - (textX - b.x)) / 2, b.y + b.h / 2, b.w - (textX - b.x) - 20,
-                        b.h * 0.6, words(38, colour("white"), darker(colour(t.colour), 0.55), 3));
+        drawTextCentred(cr, t.text, textX + (b.w - (textX - b.x)) / 2, b.y + b.h / 2,
+                        b.w - (textX - b.x) - 20, b.h * 0.6,
+                        words(38, colour("white"), darker(colour(t.colour), 0.55), 3));
     }
     // Social links: round badges with a letter each.
-    const std::pair<const char*, const char*> social[] = {
-        {"twitter", "t"}, {"facebook", "f"}, {"pinterest", "p"}, {"linkedin", "in"}, {"instagram", "ig"}};
+    const std::pair<const char*, const char*> social[] = {{"twitter", "t"},
+                                                          {"facebook", "f"},
+                                                          {"pinterest", "p"},
+                                                          {"linkedin", "in"},
+                                                          {"instagram", "ig"}};
     const char* tints[] = {"sky", "deepsky", "cherry", "night", "berry"};
     int i = 0;
     drawTextCentred(cr, "Follow us", 380, 918, 300, 50, words(36, colour("plum")));
@@ -151,7 +160,8 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
     }
     Box privacy = boxFrom(p.at("privacy"));
     roundedRect(cr, privacy.x, privacy.y, privacy.w, privacy.h, 20);
-    fillAndOutline(cr, privacy.y, privacy.y + privacy.h, colour("white"), colour("cream"), colour("plum"), 2);
+    fillAndOutline(cr, privacy.y, privacy.y + privacy.h, colour("white"), colour("cream"),
+                   colour("plum"), 2);
     drawTextCentred(cr, "Our privacy promise", privacy.x + privacy.w / 2, privacy.y + privacy.h / 2,
                     privacy.w - 30, privacy.h - 20, words(30, colour("plum")));
     Box footer = boxFrom(p.at("footer"));
@@ -186,7 +196,8 @@ void promoBackground(Canvas& canvas, const PaintJob&) {
     cairo_curve_to(cr, W * 0.3, H - 120, W * 0.6, H - 40, W, H - 110);
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
-    fillAndOutline(cr, H - 120, H, colour("lime"), colour("grass"), darker(colour("grass"), 0.4), 3);
+    fillAndOutline(cr, H - 120, H, colour("lime"), colour("grass"), darker(colour("grass"), 0.4),
+                   3);
 }
 
 void promoTile(Canvas& canvas, const PaintJob& job) {
@@ -202,7 +213,8 @@ void promoTile(Canvas& canvas, const PaintJob& job) {
     if (p.value("featured", false)) {
         for (int i = 0; i < 5; ++i) {
             starPath(cr, W - 60 - i * 46.0, 40 + (i % 2) * 18.0, 16, 7, 5, 0.3 * i);
-            fillAndOutline(cr, 20, 70, colour("sun"), colour("gold"), darker(colour("gold"), 0.5), 2);
+            fillAndOutline(cr, 20, 70, colour("sun"), colour("gold"), darker(colour("gold"), 0.5),
+                           2);
         }
     }
 }

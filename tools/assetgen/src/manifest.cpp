@@ -93,7 +93,8 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
             throw std::runtime_error(sourceName + ": " + e.name + ": format must be wav or mp3");
         if (e.kind == Kind::Text &&
             (e.format.empty() || e.format.find_first_of("/.") != std::string::npos))
-            throw std::runtime_error(sourceName + ": " + e.name + ": ext must be a plain extension");
+            throw std::runtime_error(sourceName + ": " + e.name +
+                                     ": ext must be a plain extension");
         if (e.folder.empty() || e.folder.find("..") != std::string::npos ||
             e.folder.front() == '/' || e.name.empty() || e.name.find('/') != std::string::npos)
             throw std::runtime_error(sourceName + ": " + e.name +
