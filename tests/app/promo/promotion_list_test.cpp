@@ -335,6 +335,26 @@ TEST_F(CachedListFilters, OnAnIPodIPhoneEntriesShow) {
               (std::vector<std::string>{"Nowhere", "PhoneOnly", "Both", "Twin", "Twin"}));
 }
 
+TEST_F(PromotionList, TheOptionsFileIsWrittenWhenMissingOrOfAnotherFormat) {
+    clsOptions::firstRun = false;
+    clsOptions::moreAppsVersion = 0;
+    clsOptions::Load();
+    EXPECT_TRUE(clsOptions::firstRun);
+    EXPECT_EQ(
+        stored("moreapps_options.xml"),
+        "<Options>\t<Version>1</Version>\n\t<moreAppsVersion>0</moreAppsVersion>\n</Options>\n");
+    clsOptions::firstRun = false;
+    store("moreapps_options.xml",
+          "<Options><Version>2</Version><moreAppsVersion>8</moreAppsVersion></Options>");
+    clsOptions::Load();
+    EXPECT_FALSE(clsOptions::firstRun);
+    EXPECT_EQ(clsOptions::moreAppsVersion, 8);
+    EXPECT_EQ(
+        stored("moreapps_options.xml"),
+        "<Options>\t<Version>1</Version>\n\t<moreAppsVersion>8</moreAppsVersion>\n</Options>\n");
+    EXPECT_TRUE(logged("does not match the format version (1)"));
+}
+
 TEST(PromotionListVersion, VersionTextsAreWholeNumbers) {
     struct Case {
         const char* text;

@@ -121,12 +121,33 @@ TEST_F(PromotionScenario, FromTheMenuThroughThePromotionAndTheParentsCorner) {
     EXPECT_GT(menu->promotion()->sparkles()->numParticles(), 0);
     EXPECT_EQ(menu->root()->getChildIndex(teaser.get()),
               menu->root()->getChildIndex(apps.get()) + 1);
+    // A repeated callback brings the teaser in again, never a second one.
+    menu->promotion()->MoreAppsLoaded();
+    h->wait(4);
+    int teasers = 0;
+    for (const auto& child : menu->root()->children()) teasers += child->name() == "DiduZir";
+    EXPECT_EQ(teasers, 1);
 
     // The promotion button opens the screen; outside iOS without a gate.
     h->tap(780, 695);
     ASSERT_TRUE(until([] { return MoreApps::shown() && MoreApps::shown()->stage(); }, 10));
     EXPECT_FALSE(ClassicScreens::gpuLayerVisible());
     auto list = MoreApps::shown()->list();
+    // The featured tile on top; the others in two columns below it, 6 units apart: with the
+    // featured tile 300 high and the tile picture 152, rows start at 306 and 464.
+    struct Tile {
+        const char* name;
+        double x, y;
+    };
+    for (Tile t :
+         {Tile{"button_0", 0, 0}, Tile{"button_1", 12, 306}, Tile{"button_2", 519, 306},
+          Tile{"button_3", 12, 464}, Tile{"button_4", 519, 464}, Tile{"button_5", 12, 622}}) {
+        auto tile = list->menu_mc->getChildByName(t.name);
+        ASSERT_NE(tile, nullptr) << t.name;
+        EXPECT_EQ(tile->x(), t.x) << t.name;
+        EXPECT_EQ(tile->y(), t.y) << t.name;
+    }
+    EXPECT_EQ(list->menu_mc->getChildByName("button_0")->height(), 300);
     h->drag(683, 650, 683, 350, 0.5);
     h->wait(1);
     EXPECT_LT(list->position(), 0) << "the tiles scrolled up";
