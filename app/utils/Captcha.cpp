@@ -41,7 +41,8 @@ struct Gate {
 };
 
 Gate& gate() {
-    static Gate g;
+    // Never destroyed: the field's text layout must not outlive the text engine at exit.
+    static Gate& g = *new Gate;
     static const int resetId = core::ResetRegistry::add("captcha", [] {
         if (g.loader) g.loader->dispose();
         g = Gate{};
@@ -57,7 +58,8 @@ std::shared_ptr<classic::TextField> makeField() {
     tf->setWidth(kFieldWidth);
     tf->setHeight(kFieldHeight);
     classic::TextFormat format;
-    format.font = "_sans";
+    // The runtime's generic sans-serif ("_sans" on the original runtime).
+    format.font = text::Fonts::defaultFamily();
     format.size = 64;
     format.align = text::Align::Center;
     tf->setFormat(format);
