@@ -122,8 +122,8 @@ class clsSupport {
 
     // Random numbers from the program's random source.
     static double randomEX(double Min, double Max, double Precision = 1);
-    // A uniform shuffle: every element once, each in a one-element list.
-    static std::vector<std::vector<std::any>> RandomizeArray(std::vector<std::any> src);
+    // A uniform shuffle: every element once, in a new flat list.
+    static std::vector<std::any> RandomizeArray(std::vector<std::any> src);
 
     // Formatting.
     static std::string SecToTime(double sec, bool PaddMinutes = true, bool PaddHours = false,

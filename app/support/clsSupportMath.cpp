@@ -135,13 +135,13 @@ double clsSupport::randomEX(double Min, double Max, double Precision) {
     return Precision == 1 ? std::floor(v) : v;
 }
 
-std::vector<std::vector<std::any>> clsSupport::RandomizeArray(std::vector<std::any> src) {
-    std::vector<std::vector<std::any>> out;
+std::vector<std::any> clsSupport::RandomizeArray(std::vector<std::any> src) {
+    std::vector<std::any> out;
     out.reserve(src.size());
     while (!src.empty()) {
         auto at = static_cast<std::size_t>(randomEX(0, static_cast<double>(src.size()) - 1));
         at = std::min(at, src.size() - 1);
-        out.push_back({std::move(src[at])});
+        out.push_back(std::move(src[at]));
         src.erase(src.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return out;

@@ -2,14 +2,24 @@
 
 #include <cmath>
 
+#include "builtin/builtin.h"
+#include "platform/text/text.h"
 #include "support/clsGradientDynamicText.h"
 #include "support/clsSupport.h"
 
 namespace {
 
+// The built-in fonts, as the program registers them at start-up.
+const bool kFontsRegistered = [] {
+    for (const builtin::Font& font : builtin::fonts())
+        text::Fonts::registerBytes(font.bytes, std::string(font.family));
+    return true;
+}();
+
 const std::string kFont = "VagRounded";
 
 TEST(GradientTextPicture, AFittingTextKeepsItsSize) {
+    ASSERT_TRUE(kFontsRegistered && text::Fonts::known(kFont));
     auto made = clsSupport::CreateTextImages("Hello", kFont, 30, "left", 400, 200, false);
     EXPECT_EQ(made.chosenSize, 30);
     EXPECT_LE(made.fieldWidth, 400);

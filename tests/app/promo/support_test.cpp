@@ -83,12 +83,14 @@ TEST(SupportRandom, RangesAndAFlatShuffle) {
     auto shuffled = clsSupport::RandomizeArray(src);
     ASSERT_EQ(shuffled.size(), 10u);
     std::vector<int> seen;
-    for (const auto& one : shuffled) {
-        ASSERT_EQ(one.size(), 1u);
-        seen.push_back(std::any_cast<int>(one[0]));
-    }
-    std::sort(seen.begin(), seen.end());
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
+    for (const auto& one : shuffled) seen.push_back(std::any_cast<int>(one));
+    std::vector<int> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+    // Not the identity: with seed 7 the shuffle moved some element.
+    std::vector<int> identity(10);
+    for (int i = 0; i < 10; ++i) identity[static_cast<std::size_t>(i)] = i;
+    EXPECT_NE(seen, identity);
 }
 
 TEST(SupportText, Strings) {
