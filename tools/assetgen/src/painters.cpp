@@ -32,6 +32,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"splash_film", art::splashFilm},
         {"promo_captcha", art::promoCaptcha},
         {"promo_parents_page", art::promoParentsPage},
         {"promo_header", art::promoHeader},
