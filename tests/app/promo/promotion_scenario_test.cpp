@@ -8,6 +8,7 @@
 #include "boot.h"
 #include "common/ScrollingMenu.h"
 #include "platform/gpu/display_layer.h"
+#include "platform/net/http.h"
 #include "platform/net/url_opener.h"
 #include "platform/particles/particle_system.h"
 #include "scenes/Menu.h"
@@ -69,9 +70,12 @@ class PromotionScenario : public ::testing::Test {
         h.reset();
     }
 
+    // Frames until done; while a download is under way each frame also gives the loopback
+    // server real time to answer, so a busy machine does not run into the list's time-out.
     bool until(const std::function<bool()>& done, double seconds = kLoadLimit) {
         for (int i = 0; i < seconds * 60; ++i) {
             if (done()) return true;
+            if (net::Http::instance().active() > 0) net::Http::instance().waitForActivity(20);
             h->frames(1);
         }
         return done();

@@ -80,7 +80,9 @@ class LoopbackServer {
     void serve() {
         for (;;) {
             pollfd fds[2] = {{listen_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            if (::poll(fds, 2, 10000) <= 0) return;  // bounded: a stuck test ends the server
+            // Bounded: a stuck test ends the server. Long enough for a whole program to start
+            // under the sanitizers on a busy machine before its first request.
+            if (::poll(fds, 2, 120000) <= 0) return;
             if (fds[1].revents) return;
             int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
