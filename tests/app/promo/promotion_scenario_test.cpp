@@ -16,6 +16,7 @@
 #include "tests/platform/net/loopback_server.h"
 #include "tests/support/harness.h"
 #include "tests/support/pack_dir.h"
+#include "tests/support/require_pack.h"
 #include "ui/Help.h"
 #include "utils/Captcha.h"
 #include "utils/ClassicScreens.h"
@@ -46,7 +47,8 @@ class PromotionScenario : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto site = testsupport::defaultPackDir() / "promo-site";
-        if (!std::filesystem::exists(site / "moreapps_kx_en.xml")) GTEST_SKIP() << "no pack";
+        if (!std::filesystem::exists(site / "moreapps_kx_en.xml"))
+            VARDEL2_SKIP_WITHOUT_PACK("no stand-in pack with the sample promotion site");
         ::setenv("no_proxy", "127.0.0.1,localhost", 1);
         std::string list = fileText(site / "moreapps_kx_en.xml");
         const std::string from = "http://127.0.0.1:8642/icons/";
