@@ -79,8 +79,11 @@ class StoryPack : public testing::Test {
         av_log_set_level(AV_LOG_ERROR);
         const char* build = std::getenv("VARDEL2_BUILD_DIR");
         if (!build) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_BUILD_DIR not set");
-        pack_ = fs::path(build) / "pack";
-        const fs::path timing = fs::path(build) / "storygen" / "narration_timing.json";
+        // A build that uses another build's pack (the sanitizer build) checks that pack and
+        // the story timings generated beside it.
+        const char* packDir = std::getenv("VARDEL2_PACK_DIR");
+        pack_ = packDir && *packDir ? fs::path(packDir) : fs::path(build) / "pack";
+        const fs::path timing = pack_.parent_path() / "storygen" / "narration_timing.json";
         if (!fs::exists(timing))
             VARDEL2_SKIP_WITHOUT_PACK("the story is not generated in this build");
         std::ifstream in(timing);
