@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "tools/assetgen/src/art.h"
+#include "tools/assetgen/src/art_coloring.h"
 #include "tools/assetgen/src/art_racer.h"
+#include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -32,7 +34,19 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"cb_plate", art::cbPlate},
+        {"cb_button", art::cbButton},
+        {"cb_strip_part", art::cbStripPart},
+        {"cb_box", art::cbBox},
+        {"cb_swatch", art::cbSwatch},
+        {"cb_page_backdrop", art::cbPageBackdrop},
+        {"cb_title", art::cbTitle},
+        {"cb_frame", art::cbFrame},
+        {"cb_page_thumb", art::cbPageThumb},
+        {"cb_size_preview", art::cbSizePreview},
+        {"cb_sticker", art::cbSticker},
         {"splash_film", art::splashFilm},
+        {"rig_part", art::rigPart},
         {"racer_floor", art::racerFloor},
         {"racer_pillar", art::racerPillar},
         {"racer_tree", art::racerTree},
