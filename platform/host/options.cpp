@@ -117,6 +117,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseSize(v, o.windowWidth, o.windowHeight)) {
                 return fail("--window needs a size such as 1366x768");
             }
+            o.windowGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);

@@ -31,6 +31,15 @@ class Runtime {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
+    // The screen shapes (width over height) kept on a device whose screen follows the
+    // window; the host starts them at what the application asked for, and the application
+    // may narrow them later. Applied at the next change of the window's size.
+    double narrowestShape() const { return narrowestShape_; }
+    double widestShape() const { return widestShape_; }
+    void setScreenShapes(double narrowest, double widest) {
+        narrowestShape_ = narrowest;
+        widestShape_ = widest;
+    }
 
     const std::filesystem::path& appDir() const { return options_.appDir; }
     const std::filesystem::path& storageDir() const { return options_.storageDir; }
@@ -75,10 +84,12 @@ class Runtime {
 
   private:
     Options options_;
-    int screenWidth_ = 1366;
-    int screenHeight_ = 768;
-    int outputWidth_ = 1366;
-    int outputHeight_ = 768;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    double narrowestShape_ = 0;
+    double widestShape_ = 0;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     bool active_ = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/viewport.h"
+
 #include "platform/classic/bitmap.h"
 #include "platform/classic/hit_test.h"
 #include "platform/classic/simple_button.h"
@@ -172,6 +174,7 @@ TEST(DisplayList, StageEventsAndClaims) {
 }
 
 TEST(DisplayList, LayerSkipsUnchangedFramesAndDrawsOverlayInStageUnits) {
+    core::setStageSize({1366, 768});
     Layer& layer = Layer::instance();
     layer.nativeStage().removeChildren();
     layer.overlay().removeChildren();

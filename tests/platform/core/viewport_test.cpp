@@ -10,6 +10,7 @@ struct ViewportCase {
 };
 
 TEST(ViewportTest, CoversTheOutputKeepingProportionsAndCentres) {
+    core::setStageSize({1366, 768});
     const ViewportCase cases[] = {
         {1366, 768, 0, 0, 1366, 768},
         {1024, 768, -171, 0, 1366, 768},       // 4:3: sides cropped
@@ -28,6 +29,7 @@ TEST(ViewportTest, CoversTheOutputKeepingProportionsAndCentres) {
 }
 
 TEST(ViewportTest, StageAndDeviceCoordinatesRoundTrip) {
+    core::setStageSize({1366, 768});
     core::Viewport v = core::Viewport::cover(1024, 768);
     EXPECT_NEAR(v.toDeviceX(171), 0.0, 1e-9);  // the visible band starts at stage x 171
     EXPECT_NEAR(v.toStageX(v.toDeviceX(683.25)), 683.25, 1e-9);
