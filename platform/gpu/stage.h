@@ -4,8 +4,8 @@
 
 namespace gpu {
 
-// The top of the GPU layer's tree, the application's stage (core::stageSize()) in units. A touch inside it that hits no
-// child lands on the stage itself.
+// The top of the GPU layer's tree, the application's stage (core::stageSize()) in units. A touch
+// inside it that hits no child lands on the stage itself.
 class Stage : public DisplayObjectContainer {
   public:
     double stageWidth() const { return core::stageSize().width; }

@@ -2,16 +2,16 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
-#include "platform/core/redraw.h"
 #include "platform/core/random.h"
+#include "platform/core/redraw.h"
 #include "platform/host/runtime.h"
 
 namespace host {
@@ -134,8 +134,8 @@ bool Host::start() {
             SDL_Rect usable{0, 0, 0, 0};
             if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
                 (w > usable.w || h > usable.h)) {
-                double f = std::min(static_cast<double>(usable.w) / w,
-                                    static_cast<double>(usable.h) / h);
+                double f =
+                    std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
                 w = std::max(1, static_cast<int>(w * f));
                 h = std::max(1, static_cast<int>(h * f));
             }
@@ -205,10 +205,10 @@ void Host::refreshScreen(int width, int height) {
     windowHeight_ = height;
     const DeviceProfile& device = options_.device;
     Runtime& runtime = Runtime::instance();
-    ScreenSize screen = device.screenWidth > 0
-                            ? ScreenSize{device.screenWidth, device.screenHeight}
-                            : screenForWindow(width, height, runtime.narrowestShape(),
-                                              runtime.widestShape());
+    ScreenSize screen =
+        device.screenWidth > 0
+            ? ScreenSize{device.screenWidth, device.screenHeight}
+            : screenForWindow(width, height, runtime.narrowestShape(), runtime.widestShape());
     fit_ = core::Fit::contain(screen.width, screen.height, width, height);
     const bool fitted = !fit_.identity(width, height);
     if (output_->screen) {
@@ -408,7 +408,8 @@ void Host::pollSdlEvents() {
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                     queueEditKey(std::string(core::kEditKeyEnter));
-                if (ev.key.keysym.sym == SDLK_BACKSPACE) queueEditKey(std::string(core::kEditKeyBackspace));
+                if (ev.key.keysym.sym == SDLK_BACKSPACE)
+                    queueEditKey(std::string(core::kEditKeyBackspace));
                 queueKey(runtimeKeyCode(ev.key.keysym.sym));
                 break;
             case SDL_TEXTINPUT:
@@ -461,7 +462,8 @@ bool Host::insidePicture(int x, int y) const {
 
 void Host::beginFrame() {
     // A hidden window draws nothing; headless always draws.
-    if (!core::Redraw::instance().decide(options_.headless, hidden_)) return;
+    const bool always = options_.headless && !drawOnlyChanges_;
+    if (!core::Redraw::instance().decide(always, hidden_)) return;
     SDL_SetRenderTarget(output_->renderer, output_->screen);
     SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(output_->renderer);

@@ -70,6 +70,8 @@ class Host {
     const core::Fit& fit() const { return fit_; }
     // The window takes a new size (headless: as if the user had resized it).
     void setWindowSize(int width, int height);
+    // Headless, draw only the frames a window would draw (tests of the redraw rule).
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
     // Frames drawn and shown so far.
     std::uint64_t framesPresented() const { return framesPresented_; }
     // The border colour around the picture, 0xRRGGBB.
@@ -104,6 +106,7 @@ class Host {
     int windowHeight_ = 0;
     core::Fit fit_;
     bool hidden_ = false;
+    bool drawOnlyChanges_ = false;
     std::uint64_t framesPresented_ = 0;
     bool started_ = false;
     bool quit_ = false;

@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/redraw.h"
-#include "platform/core/viewport.h"
 #include "platform/core/reset_registry.h"
+#include "platform/core/viewport.h"
 #include "platform/host/host.h"
 #include "platform/host/runtime.h"
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/viewport.h"
-
 #include "platform/classic/bitmap.h"
 #include "platform/classic/hit_test.h"
 #include "platform/classic/simple_button.h"
 #include "platform/classic/stage.h"
 #include "platform/classic/text_field.h"
 #include "platform/core/log.h"
+#include "platform/core/viewport.h"
 
 namespace classic {
 namespace {
