@@ -156,6 +156,10 @@ bool Host::start() {
     }
     updateWindowSize();
 
+    // VARDEL2_REDRAW_ALWAYS=1 draws every frame in a window too: the idle benchmark's
+    // reference, the program as it was before unchanged frames were skipped.
+    if (const char* always = std::getenv("VARDEL2_REDRAW_ALWAYS"); always && *always == '1')
+        redrawAlways_ = true;
     core::Redraw::instance().setHostDecides(true);
     core::Redraw::instance().request();
     auto& loop = core::FrameLoop::instance();
@@ -462,7 +466,7 @@ bool Host::insidePicture(int x, int y) const {
 
 void Host::beginFrame() {
     // A hidden window draws nothing; headless always draws.
-    const bool always = options_.headless && !drawOnlyChanges_;
+    const bool always = redrawAlways_ || (options_.headless && !drawOnlyChanges_);
     if (!core::Redraw::instance().decide(always, hidden_)) return;
     SDL_SetRenderTarget(output_->renderer, output_->screen);
     SDL_SetRenderDrawColor(output_->renderer, 0, 0, 0, 255);

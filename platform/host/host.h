@@ -107,6 +107,7 @@ class Host {
     core::Fit fit_;
     bool hidden_ = false;
     bool drawOnlyChanges_ = false;
+    bool redrawAlways_ = false;
     std::uint64_t framesPresented_ = 0;
     bool started_ = false;
     bool quit_ = false;
