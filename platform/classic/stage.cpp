@@ -188,6 +188,7 @@ bool Layer::pictureChanged() {
     auto& rt = host::Runtime::instance();
     updateViewport(rt.outputWidth(), rt.outputHeight());
     if (changedSinceLastFrame()) changePending_ = true;
+    probed_ = true;
     if (changePending_) return true;
     return !empty() && (rt.outputWidth() != canvasW_ || rt.outputHeight() != canvasH_);
 }
@@ -195,8 +196,10 @@ bool Layer::pictureChanged() {
 void Layer::composite(SDL_Renderer* renderer, int width, int height) {
     if (width <= 0 || height <= 0) return;
     updateViewport(width, height);
-    bool changed = changedSinceLastFrame() || changePending_;
+    // The frame's redraw probe has just walked the tree: no second walk for the same frame.
+    bool changed = changePending_ || (!probed_ && changedSinceLastFrame());
     changePending_ = false;
+    probed_ = false;
     if (empty()) {
         // Nothing to draw; what made it dirty has gone with it.
         native_->dirty_ = overlay_->dirty_ = false;

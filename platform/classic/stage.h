@@ -97,6 +97,7 @@ class Layer {
     bool started_ = false;
     int redrawProbe_ = 0;
     bool changePending_ = false;
+    bool probed_ = false;
     std::vector<std::uint32_t> canvas_;
     int canvasW_ = 0, canvasH_ = 0;
     std::uint64_t signature_ = 0;

@@ -37,7 +37,8 @@ std::string usageText() {
            "  --device PROFILE    simulated device: " +
            profileNames() +
            "\n"
-           "  --window WxH        window client size (default 1366x768)\n"
+           "  --window WxH        window size (default 1366x768); headless, a window of\n"
+           "                      that size is simulated\n"
            "  --fullscreen        start full screen\n"
            "  --headless          no window, software rendering, silent audio, virtual time\n"
            "  --script FILE       run the commands of FILE (see README)\n"
