@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("vardel2-idle-" + std::to_string(getpid()));
     fs::create_directories(work);
     const int wait = static_cast<int>(seconds) + 120;
-    // The menu's story card is at stage (795, 225); page 1's narration ends about 30 s in.
+    // The menu's story card is at stage (795, 225); page 1's narration (10 s) ends about 21 s in.
     const std::string menu = "wait " + std::to_string(wait) + "\nquit\n";
     const std::string story = "wait 6\ntap 795 225\nwait " + std::to_string(wait) + "\nquit\n";
     std::vector<Case> cases;

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/assets/load_pump.h"
 #include "platform/classic/bitmap.h"
 #include "platform/classic/stage.h"
 #include "platform/controls/text_input.h"
+#include "platform/core/clock.h"
 #include "platform/core/image.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/movie_clip.h"
@@ -17,6 +19,8 @@
 #include "platform/host/host.h"
 #include "platform/particles/particle_system.h"
 #include "platform/tween/tweener.h"
+#include "scenes/Pages/BookPage.h"
+#include "scenes/Pages/PageManager.h"
 #include "tests/scenarios/menu/menu_walk.h"
 #include "tests/support/harness.h"
 
@@ -165,6 +169,25 @@ TEST_F(StillMenu, ASettledMenuIsNotRedrawn) {
     ASSERT_TRUE(waitForMenu());
     h->host().setDrawOnlyChanges(true);
     h->wait(10);
+    const std::uint64_t before = h->host().framesPresented();
+    h->wait(5);
+    EXPECT_EQ(h->host().framesPresented() - before, 0u);
+}
+
+// A storybook page, once its narration has ended, is still too.
+TEST_F(StillMenu, AStoryPageAfterItsNarrationIsNotRedrawn) {
+    boot("desktop");
+    ASSERT_TRUE(waitForMenu());
+    tapButton("storyEnter");
+    auto book = [] { return std::dynamic_pointer_cast<PageManager>(menuwalk::activeScene()); };
+    ASSERT_TRUE(waitUntil([&] { return book() && book()->page(); }, 30));
+    ASSERT_TRUE(waitUntil([&] { return book()->page()->NarrationStarted; }, 30));
+    const double started = core::VirtualClock::instance().seconds();
+    ASSERT_TRUE(waitUntil([&] { return book()->page()->NarrationDone; }, 60));
+    // Page 1's narration is read to its end (about 10 s).
+    EXPECT_GT(core::VirtualClock::instance().seconds() - started, 9);
+    h->host().setDrawOnlyChanges(true);
+    h->wait(3);
     const std::uint64_t before = h->host().framesPresented();
     h->wait(5);
     EXPECT_EQ(h->host().framesPresented() - before, 0u);
