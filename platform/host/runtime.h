@@ -27,7 +27,8 @@ class Runtime {
     const std::string& osString() const { return options_.device.os; }
     const std::string& manufacturer() const { return options_.device.manufacturer; }
     std::string version() const;
-    // Full-screen size in device pixels.
+    // Full-screen size in device pixels: the device profile's, or the window's within the
+    // allowed shapes on a profile that follows the window.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
@@ -73,7 +74,8 @@ class Runtime {
         window_ = window;
         renderer_ = renderer;
     }
-    // The drawable size of the output, which the stage is fitted to.
+    // The size in pixels of what the display layers draw into and fit the stage to: the
+    // screen (the host fits that picture into the window). outputResized tells a change.
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
     void setOutputSize(int width, int height);

@@ -147,6 +147,27 @@ TEST_F(Redraw, AnimationsDrawOncePerStepThatChangesThePicture) {
     EXPECT_EQ(presentedOver(30), 0u);
 }
 
+TEST_F(Redraw, ParticlesDrawWhileAliveAndNotAfter) {
+    particles::EmitterConfig config;
+    config.maxParticles = 20;
+    config.lifespan = 0.25;
+    config.speed = 100;
+    auto system = std::make_shared<particles::ParticleSystem>(config, solid(200));
+    layer->stage()->addChild(system);
+    layer->juggler().add(system);
+    settle();
+    system->start(0.5);
+    // Emitting for 30 frames, the last particles gone 15 frames later: every frame with
+    // particles is drawn, and the one that clears the last of them.
+    const std::uint64_t live = presentedOver(60);
+    EXPECT_GE(live, 40u);
+    EXPECT_LE(live, 48u);
+    EXPECT_EQ(system->numParticles(), 0);
+    EXPECT_EQ(presentedOver(30), 0u);
+    layer->juggler().remove(system.get());
+    system->removeFromParent();
+}
+
 TEST_F(Redraw, ACaretShownDrawsOnceAndAHiddenWindowDrawsNothing) {
     auto input = std::make_shared<controls::TextInput>(200, 40);
     layer->stage()->addChild(input);
