@@ -126,7 +126,6 @@ int main(int argc, char** argv) {
         const fs::path dir = work / std::to_string(i);
         fs::create_directories(dir / "storage");
         std::ofstream(dir / "script.txt") << c.script;
-        c.display = c.display;
         // The X server needs a moment to listen.
         for (int t = 0; t < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(c.display)); ++t)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -145,8 +144,6 @@ int main(int argc, char** argv) {
     };
     // Every case is measured over its own window of `seconds`.
     std::vector<double> from(cases.size()), fromServer(cases.size());
-    std::vector<std::size_t> order(cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) order[i] = i;
     struct Mark {
         double t;
         std::size_t i;

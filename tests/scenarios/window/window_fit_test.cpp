@@ -68,6 +68,13 @@ std::uint32_t rgbAt(const core::Image& image, int x, int y) {
     return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }
 
+std::string profileCaseName(const ::testing::TestParamInfo<const char*>& profile) {
+    std::string n = profile.param;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+}
+
 class WindowFit : public menuwalk::Walk {
   protected:
     void bootIn(const char* device, int width, int height) {
@@ -195,12 +202,7 @@ TEST_P(FixedProfileFit, InEachWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FixedProfileFit,
                          ::testing::Values("tablet-4x3", "phone-16x9", "desktop-16x10", "wide-2x1"),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+                         profileCaseName);
 
 class WindowResize : public menuwalk::Walk {};
 
