@@ -1,5 +1,7 @@
 #include "scenes/Pages/BookPage.h"
 
+#include <set>
+
 #include "Vardel2.h"
 #include "Zentrova.h"
 #include "platform/core/log.h"
@@ -11,11 +13,10 @@
 #include "scenes/Pages/PageManager.h"
 #include "scenes/Pages/StoryWords.h"
 
-#include <set>
-
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr bool kWordsBold = true;  // the words are set in the bold face
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr core::ListenerKey kFrameKey{nullptr, 0x5107};
 
@@ -118,7 +119,7 @@ void BookPage::AddReaderBox() {
     words = pages::splitWords(pageText());
     std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
     for (const std::string& word : words) {
-        auto box = std::make_shared<gpu::TextField>(1, 1, word, "Corbel", 24, kBlack);
+        auto box = std::make_shared<gpu::TextField>(1, 1, word, "Corbel", 24, kBlack, kWordsBold);
         box->setAutoSize(gpu::AutoSize::Both);
         std::weak_ptr<gpu::TextField> weakBox = box;
         box->addEventListener(gpu::events::kTouch, [weak, weakBox](core::Event& event) {
