@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_number.h"
 
 namespace gpu {
 namespace {
@@ -171,7 +172,7 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
                 }
             }
         }
-        double textH = lines.size() * lineHeight_;
+        double textH = static_cast<double>(lines.size()) * lineHeight_;
         if (boxH > 0 && textH > boxH + 1e-9) fits = false;
         if (autoScale && !fits && fontSize > 1) {
             // One unit at a time; a size far beyond any box halves first, so that shrinking
@@ -203,7 +204,8 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
             if (hAlign == HAlign::Right) xOff = room;
             for (const auto& pc : lines[l]) {
                 out.chars.push_back({pc.glyph, (pc.x + xOff) * scale,
-                                     (pc.y + yOff + l * lineHeight_) * scale, scale});
+                                     (pc.y + yOff + static_cast<double>(l) * lineHeight_) * scale,
+                                     scale});
             }
         }
         out.width = widest * scale;
@@ -232,10 +234,10 @@ void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, doub
         return;
     double tr = (tint >> 16 & 0xFF) / 255.0, tg = (tint >> 8 & 0xFF) / 255.0,
            tb = (tint & 0xFF) / 255.0;
-    int x0 = std::max(0, static_cast<int>(std::floor(x))),
-        y0 = std::max(0, static_cast<int>(std::floor(y)));
-    int x1 = std::min(dst.width, static_cast<int>(std::ceil(x + w)));
-    int y1 = std::min(dst.height, static_cast<int>(std::ceil(y + h)));
+    int x0 = std::max(0, core::saturated<int>(std::floor(x), 0)),
+        y0 = std::max(0, core::saturated<int>(std::floor(y), 0));
+    int x1 = std::min(dst.width, core::saturated<int>(std::ceil(x + w), 0));
+    int y1 = std::min(dst.height, core::saturated<int>(std::ceil(y + h), 0));
     double sx = from.width / w, sy = from.height / h;
     auto sample = [&](int px, int py, int ch) -> double {
         px = std::clamp(px, static_cast<int>(from.x), static_cast<int>(from.right()) - 1);

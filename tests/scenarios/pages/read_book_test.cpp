@@ -14,6 +14,8 @@
 #include "scenes/Pages/PageManager.h"
 #include "scenes/Pages/StoryWords.h"
 #include "tests/support/harness.h"
+#include "tests/support/page_music_table.h"
+#include "tests/support/saved_file.h"
 
 namespace {
 
@@ -58,12 +60,12 @@ class ReadTheBook : public ::testing::Test {
     }
 
     void openTheBook() {
-        ASSERT_TRUE(runUntil(
-            [] { return active<Menu>() && active<Menu>()->button("storyEnter"); }, 30));
+        ASSERT_TRUE(
+            runUntil([] { return active<Menu>() && active<Menu>()->button("storyEnter"); }, 30));
         ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
         tapOn(*active<Menu>()->button("storyEnter"));
-        ASSERT_TRUE(runUntil(
-            [] { return active<PageManager>() && active<PageManager>()->page(); }, 60));
+        ASSERT_TRUE(
+            runUntil([] { return active<PageManager>() && active<PageManager>()->page(); }, 60));
         book_ = active<PageManager>();
         ASSERT_TRUE(runUntil([&] { return book_->page()->currentPicture() != nullptr; }, 30));
         ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
@@ -92,12 +94,11 @@ class ReadTheBook : public ::testing::Test {
 
     // Every frame of the two-minute read is drawn, so the whole book is read on a small
     // output; the first pages are also shown at the stage's own size.
-    testsupport::Harness h_{options(std::string(::testing::UnitTest::GetInstance()
-                                                    ->current_test_info()
-                                                    ->name())
-                                            .find("FullSize") != std::string::npos
-                                        ? "1366x768"
-                                        : "456x256")};
+    testsupport::Harness h_{
+        options(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                            .find("FullSize") != std::string::npos
+                    ? "1366x768"
+                    : "456x256")};
     PageManager* book_ = nullptr;
 };
 
@@ -117,13 +118,14 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
         SCOPED_TRACE("page " + std::to_string(p));
         BookPage& page = *book->page();
         ASSERT_EQ(page.currentPage, p);
-        EXPECT_EQ(book->musicName(), pages::musicForPage(p));
+        EXPECT_EQ(book->musicName(), testsupport::pageMusic(p));
         EXPECT_TRUE(book->musicChannel().isPlaying());
         EXPECT_EQ(book->backArrow()->visible(), p != 1);
         EXPECT_EQ(book->forwardArrow()->visible(), p != PageManager::MAX_PAGE);
         if (p > 1) {
             EXPECT_EQ(Zentrova::lastPageRead, p);
-            EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), p);
+            EXPECT_EQ(testsupport::savedInFile(h_.storageDir(), "Vardel2SavedData", "lastPageRead"),
+                      std::to_string(p));
         }
         ASSERT_FALSE(page.WordBoxes.empty());
         if (p == PageManager::MAX_PAGE) {
@@ -139,7 +141,8 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
     tapOn(*book->homeButton());
     ASSERT_TRUE(runUntil([] { return active<Menu>() != nullptr; }, 10));
     ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
-    EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), PageManager::MAX_PAGE);
+    EXPECT_EQ(testsupport::savedInFile(h_.storageDir(), "Vardel2SavedData", "lastPageRead"),
+              std::to_string(PageManager::MAX_PAGE));
 }
 
 }  // namespace
