@@ -12,6 +12,12 @@ VARDEL2_BUILTIN_BLOB(startup)
 VARDEL2_BUILTIN_BLOB(progress_frame)
 VARDEL2_BUILTIN_BLOB(progress_bar)
 VARDEL2_BUILTIN_BLOB(coloring_loading)
+VARDEL2_BUILTIN_BLOB(coloring_page_1)
+VARDEL2_BUILTIN_BLOB(coloring_page_2)
+VARDEL2_BUILTIN_BLOB(coloring_page_3)
+VARDEL2_BUILTIN_BLOB(coloring_page_4)
+VARDEL2_BUILTIN_BLOB(coloring_page_5)
+VARDEL2_BUILTIN_BLOB(coloring_page_6)
 VARDEL2_BUILTIN_BLOB(font_VagRounded)
 VARDEL2_BUILTIN_BLOB(font_Dancing_Superserif)
 VARDEL2_BUILTIN_BLOB(font_Kinghorn)
@@ -52,6 +58,25 @@ Bytes progressBar() {
 }
 Bytes coloringLoadingPicture() {
     return bytes(data::coloring_loading, data::coloring_loading_size);
+}
+
+Bytes coloringPage(int page) {
+    switch (page) {
+        case 1:
+            return bytes(data::coloring_page_1, data::coloring_page_1_size);
+        case 2:
+            return bytes(data::coloring_page_2, data::coloring_page_2_size);
+        case 3:
+            return bytes(data::coloring_page_3, data::coloring_page_3_size);
+        case 4:
+            return bytes(data::coloring_page_4, data::coloring_page_4_size);
+        case 5:
+            return bytes(data::coloring_page_5, data::coloring_page_5_size);
+        case 6:
+            return bytes(data::coloring_page_6, data::coloring_page_6_size);
+        default:
+            return {};
+    }
 }
 
 std::span<const Font> fonts() {

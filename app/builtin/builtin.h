@@ -15,6 +15,8 @@ Bytes progressFrame();   // PNG: the progress bar's frame
 Bytes progressBar();     // PNG: the bar, placed at (5, 5) inside the frame
 constexpr int kProgressBarX = 5, kProgressBarY = 5;
 Bytes coloringLoadingPicture();  // PNG: the coloring book's loading picture ("loadingImage.png")
+// SVG: coloring page 1 to 6 (the vector art "Wyrmfall_Page_" + page); empty for another number.
+Bytes coloringPage(int page);
 
 struct Font {
     std::string_view family;  // the name the application asks for: VagRounded, Dancing_Superserif,

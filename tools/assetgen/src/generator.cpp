@@ -17,13 +17,16 @@
 #include "tools/assetgen/src/contact_sheet.h"
 #include "tools/assetgen/src/film.h"
 #include "tools/assetgen/src/jpeg.h"
+#include "tools/assetgen/src/level_writer.h"
 #include "tools/assetgen/src/manifest.h"
 #include "tools/assetgen/src/painters.h"
 #include "tools/assetgen/src/particles.h"
+#include "tools/assetgen/src/rig.h"
 #include "tools/assetgen/src/speech.h"
 #include "tools/assetgen/src/synth.h"
 #include "tools/assetgen/src/thread_pool.h"
 #include "tools/assetgen/src/util.h"
+#include "tools/assetgen/src/vector_pages.h"
 
 namespace assetgen {
 namespace {
@@ -160,6 +163,15 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
             write(outDir, e.folder + "/" + e.name + ".png", png(font.page), out);
             break;
         }
+        case Kind::VectorArt: {
+            PaintJob job{e.name, e.params.value("draw", nlohmann::json::object())};
+            const std::string svg = vectorDocument(e.width, e.height, job);
+            if (thumbs)
+                out.thumbnails.push_back({thumbLabel(e, e.name, e.width, e.height),
+                                          makeThumbnail(rasteriseSvg(svg, e.width, e.height))});
+            write(outDir, e.folder + "/" + e.name + ".svg", svg, out);
+            break;
+        }
         case Kind::Film:
             write(outDir, e.folder + "/" + e.name + ".flv", makeFilm(e, thumbs, out), out);
             break;
@@ -167,6 +179,32 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
             write(outDir, e.folder + "/" + e.name + ".pex",
                   pexXml(e.params.at("texture").get<std::string>(), e.params.at("emitter")), out);
             break;
+        case Kind::Rigged: {
+            RiggedFigure figure = buildRiggedFigure(e.name, e.params);
+            const std::string texture = e.folder + "/" + riggedTextureName(e.name, e.params);
+            if (thumbs) {
+                out.thumbnails.push_back({thumbLabel(e, e.name + " (posed)", figure.preview.width,
+                                                     figure.preview.height),
+                                          makeThumbnail(figure.preview)});
+                out.thumbnails.push_back(
+                    {thumbLabel(e, e.name + " (parts)", figure.page.width, figure.page.height),
+                     makeThumbnail(figure.page)});
+            }
+            write(outDir, texture + ".png", png(figure.page), out);
+            write(outDir, texture + ".json", figure.atlasJson, out);
+            write(outDir, e.folder + "/" + riggedSkeletonName(e.name, e.params) + ".json",
+                  figure.skeletonJson, out);
+            break;
+        }
+        case Kind::Level: {
+            const int level = e.params.at("level").get<int>();
+            write(outDir, e.folder + "/" + e.name + ".xml",
+                  levelXml(makeLevel(level, e.params.at("tiles").get<int>(),
+                                     stableHash(e.folder + "/" + e.name)),
+                           level),
+                  out);
+            break;
+        }
     }
 }
 

@@ -7,14 +7,19 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/assetgen/src/rig.h"
+
 namespace assetgen {
 namespace {
 
 Kind parseKind(const std::string& text) {
     static const std::pair<const char*, Kind> kinds[] = {
-        {"picture", Kind::Picture},     {"frames", Kind::Frames}, {"jpeg", Kind::Jpeg},
-        {"sound", Kind::Sound},         {"speech", Kind::Speech}, {"bitmapfont", Kind::BitmapFont},
-        {"particles", Kind::Particles}, {"film", Kind::Film},
+        {"picture", Kind::Picture},     {"frames", Kind::Frames},
+        {"jpeg", Kind::Jpeg},           {"sound", Kind::Sound},
+        {"speech", Kind::Speech},       {"bitmapfont", Kind::BitmapFont},
+        {"particles", Kind::Particles}, {"vector", Kind::VectorArt},
+        {"film", Kind::Film},           {"rigged", Kind::Rigged},
+        {"level", Kind::Level},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -39,8 +44,14 @@ const char* kindName(Kind kind) {
             return "bitmapfont";
         case Kind::Particles:
             return "particles";
+        case Kind::VectorArt:
+            return "vector";
         case Kind::Film:
             return "film";
+        case Kind::Rigged:
+            return "rigged";
+        case Kind::Level:
+            return "level";
     }
     return "?";
 }
@@ -78,7 +89,7 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
         }
         const bool needsSize = e.kind == Kind::Picture || e.kind == Kind::Frames ||
                                e.kind == Kind::Jpeg || e.kind == Kind::BitmapFont ||
-                               e.kind == Kind::Film;
+                               e.kind == Kind::VectorArt || e.kind == Kind::Film;
         if (needsSize && (e.width <= 0 || e.height <= 0 || e.width > 4096 || e.height > 4096))
             throw std::runtime_error(sourceName + ": " + e.name +
                                      ": size must be 1..4096 on both sides");
@@ -150,8 +161,17 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + e.name + ".fnt", base + e.name + ".png"};
         case Kind::Particles:
             return {base + e.name + ".pex"};
+        case Kind::VectorArt:
+            return {base + e.name + ".svg"};
         case Kind::Film:
             return {base + e.name + ".flv"};
+        case Kind::Rigged: {
+            const std::string texture = base + riggedTextureName(e.name, e.params);
+            return {base + riggedSkeletonName(e.name, e.params) + ".json", texture + ".png",
+                    texture + ".json"};
+        }
+        case Kind::Level:
+            return {base + e.name + ".xml"};
     }
     return {};
 }

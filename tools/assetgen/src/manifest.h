@@ -14,7 +14,10 @@ enum class Kind {
     Speech,      // spoken by the speech synthesiser, optionally over a synthesised bed
     BitmapFont,  // an AngelCode XML .fnt with its page PNG
     Particles,   // a .pex emitter description (its texture is a Picture entry of its own)
+    VectorArt,   // an SVG document of named groups (built-in vector art), `size` its viewport
     Film,        // an FLV film: `seconds` at `fps` drawn by a painter, with a synthesised sound
+    Rigged,      // a skeletal figure: part atlas (PNG + JSON) and skeleton JSON (src/rig.h)
+    Level,       // a race level file (level_writer.h)
 };
 
 struct Entry {

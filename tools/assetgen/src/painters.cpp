@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "tools/assetgen/src/art.h"
+#include "tools/assetgen/src/art_coloring.h"
+#include "tools/assetgen/src/art_racer.h"
+#include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -31,7 +34,46 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"cb_plate", art::cbPlate},
+        {"cb_button", art::cbButton},
+        {"cb_strip_part", art::cbStripPart},
+        {"cb_box", art::cbBox},
+        {"cb_swatch", art::cbSwatch},
+        {"cb_page_backdrop", art::cbPageBackdrop},
+        {"cb_title", art::cbTitle},
+        {"cb_frame", art::cbFrame},
+        {"cb_page_thumb", art::cbPageThumb},
+        {"cb_size_preview", art::cbSizePreview},
+        {"cb_sticker", art::cbSticker},
         {"splash_film", art::splashFilm},
+        {"rig_part", art::rigPart},
+        {"racer_floor", art::racerFloor},
+        {"racer_pillar", art::racerPillar},
+        {"racer_tree", art::racerTree},
+        {"racer_statue", art::racerStatue},
+        {"racer_house", art::racerHouse},
+        {"racer_finish_line", art::racerFinishLine},
+        {"racer_flag", art::racerFlag},
+        {"racer_boat", art::racerBoat},
+        {"racer_shark", art::racerShark},
+        {"racer_cave_water", art::racerCaveWater},
+        {"racer_spike", art::racerSpike},
+        {"racer_boulder", art::racerBoulder},
+        {"racer_sky", art::racerSky},
+        {"racer_clouds", art::racerClouds},
+        {"racer_mountains", art::racerMountains},
+        {"racer_fog", art::racerFog},
+        {"racer_far_pillar", art::racerFarPillar},
+        {"racer_far_trees", art::racerFarTrees},
+        {"racer_cave_strip", art::racerCaveStrip},
+        {"racer_wind", art::racerWind},
+        {"racer_sheep", art::racerSheep},
+        {"racer_rope", art::racerRope},
+        {"racer_catapult_arm", art::racerCatapultArm},
+        {"racer_catapult_base", art::racerCatapultBase},
+        {"racer_net", art::racerNet},
+        {"racer_basket", art::racerBasket},
+        {"racer_poof", art::racerPoof},
     };
     return table;
 }

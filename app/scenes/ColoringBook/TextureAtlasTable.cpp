@@ -1,0 +1,34 @@
+#include "scenes/ColoringBook/TextureAtlasTable.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/WholeNumber.h"
+
+int AtlasNumber(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return 0;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return 0;
+    return wholeNumber(value);
+}
+
+std::vector<AtlasEntry> ReadAtlasTable(const pugi::xml_document& document) {
+    std::vector<AtlasEntry> table;
+    const pugi::xml_node root = document.document_element();
+    for (pugi::xml_node entry = root.first_child(); entry; entry = entry.next_sibling()) {
+        if (entry.type() != pugi::node_element) continue;
+        const pugi::xml_attribute name = entry.attribute("name"), x = entry.attribute("x"),
+                                  y = entry.attribute("y"), width = entry.attribute("width"),
+                                  height = entry.attribute("height");
+        if (!name || !x || !y || !width || !height) continue;
+        table.push_back({name.value(),
+                         AtlasRectangle{AtlasNumber(x.value()), AtlasNumber(y.value()),
+                                        AtlasNumber(width.value()), AtlasNumber(height.value())}});
+    }
+    return table;
+}
