@@ -78,7 +78,8 @@ void Menu::build() {
 
     addEventListener(Settings::HIDE_SETTINGS, weakCall(me, &Menu::HideSettings), {this, 2});
     std::weak_ptr<Menu> weak = me;
-    MenuPromotion::startCheck([weak] {
+    promotion_ = std::make_unique<MenuPromotion>(weak);
+    promotion_->startCheck([weak] {
         if (auto menu = weak.lock()) menu->MoreAppsLoaded();
     });
 
@@ -137,10 +138,10 @@ void Menu::createControls() {
     highscoreEnter->setPosition(171 + highscoreEnter->width() / 2 + 10 + kOffset,
                                 768 - highscoreEnter->height() / 2);
 
-    // What the promotion and parents' buttons open comes with the parents' corner.
-    Apps = makeButton("Apps", "Apps", "Apps_Over", 780 + kOffset, 695, nullptr);
+    Apps = makeButton("Apps", "Apps", "Apps_Over", 780 + kOffset, 695, &Menu::TapApps);
     appsTxt = makeLabel("Apps_Text", 780 + kOffset, 695 + Apps->height() / 1.3);
-    Parents = makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, nullptr);
+    Parents =
+        makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, &Menu::TapParents);
     parentsTxt = makeLabel("Parents_Text", 930 + kOffset, 695 + Parents->height() / 1.3);
     for (const auto& hidden :
          std::vector<gpu::DisplayObjectPtr>{Apps, appsTxt, Parents, parentsTxt}) {
@@ -171,6 +172,10 @@ void Menu::createControls() {
              optionsTxt, parentsTxt}) {
         sceneRoot->addChild(child);
     }
+    std::weak_ptr<Menu> weak = self();
+    promotion_->setControls({sceneRoot, Apps, Parents, appsTxt, parentsTxt, assets_.get(), [weak] {
+                                 if (auto menu = weak.lock()) menu->TapApps();
+                             }});
 }
 
 gpu::ButtonPtr Menu::button(const std::string& name) const {
@@ -239,7 +244,32 @@ void Menu::HideSettings() {
 }
 
 void Menu::MoreAppsLoaded() {
-    // Shows the promotion and parents' buttons once the promotion list exists.
+    if (promotion_ && !disposed_) promotion_->MoreAppsLoaded();
+}
+
+void Menu::TapApps() {
+    if (!canTap || !promotion_) return;
+    canTap = false;
+    promotion_->openPromotion();
+    playSound("apps");
+    allowTapsLater();
+}
+
+void Menu::TapParents() {
+    if (!canTap || !promotion_) return;
+    canTap = false;
+    playSound("parents");
+    promotion_->openParents();
+    allowTapsLater();
+}
+
+void Menu::allowTapsLater() {
+    std::weak_ptr<Menu> weak = self();
+    tween::Tweener::instance().delayedCall(kClassicScreenTapPause,
+                                           [weak] {
+                                               if (auto menu = weak.lock()) menu->canTap = true;
+                                           },
+                                           {this, "canTap"});
 }
 
 void Menu::showHelpPage() {
@@ -259,6 +289,8 @@ void Menu::disposeScene() {
     if (disposed_) return;
     disposed_ = true;
     tween::Tweener::instance().killDelayedCalls({this, "sceneRequest"});
+    tween::Tweener::instance().killDelayedCalls({this, "canTap"});
+    if (promotion_) promotion_->dispose();
     removeEventListener(Root::DISPOSE, {this, 1});
     removeEventListener(Settings::HIDE_SETTINGS, {this, 2});
 

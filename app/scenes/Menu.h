@@ -16,6 +16,7 @@ class SoundManager;
 class Settings;
 class HighScore;
 class Help;
+class MenuPromotion;
 
 // The main menu, the lobby scene: four activity buttons (storybook, coloring book, target
 // game, dragon racer), the high-score board button and the settings button with its volume
@@ -28,6 +29,8 @@ class Menu : public gpu::Sprite {
     static constexpr const char* LOAD_ROOM = "loadRoom";
     static constexpr const char* LOAD_COLOR = "loadColor";
     static constexpr double kRequestDelay = 0.3;
+    // After the promotion or parents' button, the menu takes taps again this much later.
+    static constexpr double kClassicScreenTapPause = 2;
 
     // The scene switcher's entry: the argument is ignored. Starts loading the menu's assets.
     static std::shared_ptr<Menu> make(int num);
@@ -48,6 +51,7 @@ class Menu : public gpu::Sprite {
     const std::shared_ptr<HighScore>& board() const { return highScore; }
     const std::shared_ptr<Help>& helpPanel() const { return help_; }
     gpu::ButtonPtr button(const std::string& name) const;
+    MenuPromotion* promotion() const { return promotion_.get(); }
 
   private:
     void load();
@@ -66,6 +70,9 @@ class Menu : public gpu::Sprite {
     void TapOptions();
     void HideSettings();
     void MoreAppsLoaded();
+    void TapApps();
+    void TapParents();
+    void allowTapsLater();
     void disposeScene();
 
     // The common steps of an activity button: canTap off, the music stopped, the button's
@@ -85,6 +92,7 @@ class Menu : public gpu::Sprite {
     std::shared_ptr<Settings> settingsPopUp;
     std::shared_ptr<HighScore> highScore;
     std::shared_ptr<Help> help_;
+    std::unique_ptr<MenuPromotion> promotion_;
     bool canTap = true;
     bool disposed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/boot.h"
+#include "app/utils/PromotionConfig.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/host/host.h"
@@ -52,6 +53,9 @@ Harness::Harness(HarnessOptions options) : storage_("vardel2-harness") {
         return;
     }
     started_ = true;
+    // The pack's promotion points at a loopback port no test started: tests talk only to
+    // servers of their own, so the promotion is off unless a test sets its configuration.
+    PromotionConfig::set(PromotionConfig{});
     if (options.boot) app::boot();
 }
 

@@ -77,10 +77,12 @@ class StoryPack : public testing::Test {
   protected:
     void SetUp() override {
         av_log_set_level(AV_LOG_ERROR);
-        const char* build = std::getenv("VARDEL2_BUILD_DIR");
-        if (!build) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_BUILD_DIR not set");
-        pack_ = fs::path(build) / "pack";
-        const fs::path timing = fs::path(build) / "storygen" / "narration_timing.json";
+        // The build's application folder, generated here or by another build (the sanitizer
+        // build reuses the first build's); the story's timings lie beside it.
+        const char* pack = std::getenv("VARDEL2_PACK_DIR");
+        if (!pack) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_PACK_DIR not set");
+        pack_ = fs::path(pack);
+        const fs::path timing = pack_.parent_path() / "storygen" / "narration_timing.json";
         if (!fs::exists(timing))
             VARDEL2_SKIP_WITHOUT_PACK("the story is not generated in this build");
         std::ifstream in(timing);
