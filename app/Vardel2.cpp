@@ -1,5 +1,7 @@
 #include "Vardel2.h"
 
+#include <algorithm>
+
 #include "Root.h"
 #include "Zentrova.h"
 #include "builtin/builtin.h"
@@ -65,6 +67,14 @@ Vardel2::Vardel2() {
     const int screenWidth = runtime.screenWidth();
     const int screenHeight = runtime.screenHeight();
     Zentrova::setVisibleEdges(screenWidth, screenHeight);
+    // The corner controls are placed from these edges once. A window made narrower than
+    // this later keeps this shape, fitted with borders, instead of cutting them off.
+    if (screenWidth > 0 && screenHeight > 0) {
+        const double shape = static_cast<double>(std::max(screenWidth, screenHeight)) /
+                             std::min(screenWidth, screenHeight);
+        runtime.setScreenShapes(std::max(runtime.narrowestShape(), shape),
+                                std::max(runtime.widestShape(), shape));
+    }
     core::Log::debug("screenx = " + std::to_string(screenWidth) +
                      " screeny = " + std::to_string(screenHeight));
     Zentrova::setViewport(screenWidth, screenHeight);
@@ -76,8 +86,7 @@ Vardel2::Vardel2() {
 
     // The global folders, queued but not loaded yet.
     assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
-    for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
-        assets_->enqueue(folder);
+    for (const char* folder : GLOBAL_FOLDERS) assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));
 
     // Saved settings.
@@ -98,7 +107,8 @@ Vardel2::Vardel2() {
     // Activation, the Android resize and the Back key.
     activatedSlot_ = runtime.activated.connect([this] { WindowActivated(); });
     deactivatedSlot_ = runtime.deactivated.connect([this] { WindowDeactivated(); });
-    if (isAndroid()) {
+    // The desktop's screen follows the window: its resize takes the same path.
+    if (isAndroid() || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP) {
         resizeSlot_ = runtime.outputResized.connect([this](int, int) { StageResized(); });
     }
     if (isAndroid() || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class Vardel2 {
     static constexpr const char* Dancing_Superserif = "Dancing_Superserif";
     static constexpr const char* Kinghorn = "Kinghorn";
     static constexpr const char* Corbel = "Corbel";
+
+    // The global asset folders, queued in this order at start-up.
+    static constexpr std::array<const char*, 4> GLOBAL_FOLDERS = {
+        "textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"};
 
     // The saved-settings store "Vardel2SavedData", open for the whole run.
     static inline std::shared_ptr<store::Store> savedVariablesObject;

@@ -46,7 +46,7 @@ Harness::Harness(HarnessOptions options) : storage_("vardel2-harness") {
     }
 
     appDir_ = parsed.options.appDir;
-    host_ = std::make_unique<host::Host>(parsed.options);
+    host_ = std::make_unique<host::Host>(parsed.options, app::appSetup());
     driver_ = std::make_unique<host::ScriptDriver>(*host_, "harness");
     if (!host_->start()) {
         ADD_FAILURE() << "the headless host did not start";
