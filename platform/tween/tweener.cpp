@@ -213,6 +213,14 @@ void Tweener::killDelayedCalls(const CallKey& key) {
     compact();
 }
 
+void Tweener::killDelayedCallsOf(const void* owner) {
+    if (owner == nullptr) return;
+    for (auto& t : tweens_) {
+        if (!t->hasTarget && t->key.owner == owner) kill(*t);
+    }
+    compact();
+}
+
 void Tweener::killTweensOf(const Target& target) {
     for (auto& t : tweens_) {
         if (t->hasTarget && sameTarget(t->target, target)) kill(*t);

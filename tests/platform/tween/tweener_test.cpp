@@ -371,6 +371,20 @@ TEST_F(TweenerTest, KillDelayedCallsStopsOnlyTheCallsWithThatKey) {
     EXPECT_EQ(ran, (std::vector<std::string>{"fade", "anonymous"}));
 }
 
+TEST_F(TweenerTest, KillingAnOwnersCallsLeavesOtherOwnersAndTweens) {
+    int owner = 0, other = 0;
+    std::vector<std::string> ran;
+    tweener.delayedCall(0.2, [&] { ran.push_back("begin"); }, {&owner, "begin"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("fade"); }, {&owner, "fade"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("other"); }, {&other, "fade"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("anonymous"); });
+    tweener.to(target, 0.1, {{"x", 5.0}}, {.onComplete = [&] { ran.push_back("tween"); }});
+    tweener.killDelayedCallsOf(&owner);
+    tweener.killDelayedCallsOf(nullptr);  // not the anonymous calls
+    runFrames(30);
+    EXPECT_EQ(ran, (std::vector<std::string>{"other", "anonymous", "tween"}));
+}
+
 TEST_F(TweenerTest, PlainValuesTweenThroughAValueTarget) {
     int risingScore = 0;
     std::vector<int> shown;
