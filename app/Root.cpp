@@ -8,6 +8,7 @@
 #include "common/DeviceInfo.h"
 #include "common/WholeNumber.h"
 #include "platform/core/log.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
@@ -86,10 +87,6 @@ void Root::resetStatics() {
     registry.clear();
 }
 
-std::shared_ptr<Root> Root::self() {
-    return std::static_pointer_cast<Root>(shared());
-}
-
 int Root::roomNumber(const std::any& data) {
     if (auto* list = std::any_cast<std::vector<int>>(&data))
         return list->size() == 1 ? (*list)[0] : 0;
@@ -124,10 +121,7 @@ void Root::start(gpu::TexturePtr background, std::shared_ptr<GlobalAssets> asset
         onGlobalProgress(1);
         return;
     }
-    std::weak_ptr<Root> weak = self();
-    globalAssets->loadQueue([weak](double ratio) {
-        if (auto root = weak.lock()) root->onGlobalProgress(ratio);
-    });
+    globalAssets->loadQueue(core::weakBind(this, &Root::onGlobalProgress));
 }
 
 void Root::onGlobalProgress(double ratio) {
@@ -136,10 +130,7 @@ void Root::onGlobalProgress(double ratio) {
     loadDone_ = true;
     gpu::Juggler* clock = frameClock();
     if (clock == nullptr) return;
-    std::weak_ptr<Root> weak = self();
-    frameCalls_.push_back(clock->delayedCall(0.15, [weak] {
-        if (auto root = weak.lock()) root->onGlobalLoaded();
-    }));
+    frameCalls_.push_back(clock->delayedCall(0.15, core::weakBind(this, &Root::onGlobalLoaded)));
 }
 
 void Root::onGlobalLoaded() {
@@ -149,11 +140,9 @@ void Root::onGlobalLoaded() {
         progressBar_.reset();
     }
     core::Log::debug("Loading Menu");
-    std::weak_ptr<Root> weak = self();
-    tween::Tweener::instance().to(startupPicture_, 0.5, {{"alpha", 0.0}},
-                                  {.delay = 0.5, .onComplete = [weak] {
-                                       if (auto root = weak.lock()) root->onFadeDone();
-                                   }});
+    tween::Tweener::instance().to(
+        startupPicture_, 0.5, {{"alpha", 0.0}},
+        {.delay = 0.5, .onComplete = core::weakBind(this, &Root::onFadeDone)});
 }
 
 void Root::onFadeDone() {
@@ -231,19 +220,19 @@ void Root::buildSceneSoon(const SceneClass& screen, bool slideIn) {
     pending_ = true;
     gpu::Juggler* clock = frameClock();
     if (clock == nullptr) return;
-    std::weak_ptr<Root> weak = self();
-    frameCalls_.push_back(clock->delayedCall(0.2, [weak, next = screen, slideIn] {
-        auto root = weak.lock();
-        if (!root) return;
-        root->pending_ = false;
-        root->activeScene_ = next.make(-1);
-        if (slideIn) {
-            root->activeScene_->setTouchable(false);
-            root->activeScene_->setX(Zentrova::STAGE_WIDTH);
-        }
-        root->sceneContainer_->addChild(root->activeScene_);
-        if (slideIn) tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
-    }));
+    frameCalls_.push_back(
+        clock->delayedCall(0.2, core::weakBind(this, &Root::buildScene, screen, slideIn)));
+}
+
+void Root::buildScene(const SceneClass& screen, bool slideIn) {
+    pending_ = false;
+    activeScene_ = screen.make(-1);
+    if (slideIn) {
+        activeScene_->setTouchable(false);
+        activeScene_->setX(Zentrova::STAGE_WIDTH);
+    }
+    sceneContainer_->addChild(activeScene_);
+    if (slideIn) tween::Tweener::instance().to(activeScene_, 1.0, {{"x", 0.0}});
 }
 
 void Root::onLoadLobby(core::Event&) {
