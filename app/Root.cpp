@@ -1,7 +1,10 @@
 #include "Root.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "Zentrova.h"
@@ -37,6 +40,23 @@ std::optional<double> numberIn(const std::any& value) {
         if (error == std::errc() && end == s->data() + s->size() && !s->empty()) return parsed;
     }
     return std::nullopt;
+}
+
+// The types a "loadRoom" event's data may have (no data at all is fine too).
+bool isRoomData(const std::any& data) {
+    if (!data.has_value()) return true;
+    const std::type_info& t = data.type();
+    return t == typeid(std::vector<int>) || t == typeid(std::vector<double>) ||
+           t == typeid(std::vector<std::any>) || t == typeid(int) || t == typeid(double) ||
+           t == typeid(unsigned) || t == typeid(long) || t == typeid(std::string);
+}
+
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
 }
 
 }  // namespace
@@ -241,6 +261,13 @@ void Root::onLoadLobby(core::Event&) {
 
 void Root::onLoadRoom(core::Event& event) {
     core::Log::debug("Switching Scenes");
+    if (!isRoomData(event.data)) {
+        const auto* from = dynamic_cast<const gpu::DisplayObject*>(event.target);
+        core::Log::warnOnce("Root: \"loadRoom\" from " +
+                            (from ? from->describeTarget() : std::string("an unknown sender")) +
+                            " carries data of an unexpected type (" + typeName(event.data.type()) +
+                            "); taken as room 0");
+    }
     const SceneClass* scene = SceneTable::room(roomNumber(event.data));
     if (scene == nullptr) return;
     showStaticScene(*scene, true);

@@ -76,6 +76,7 @@ Vardel2::Vardel2() {
 
     // The global folders, queued but not loaded yet.
     assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
+    assets_->setName("global");
     for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
         assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));

@@ -17,6 +17,7 @@ Scene::Scene(std::string name)
     : assets_(std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled)),
       sounds_(std::make_unique<sound::SoundManager>()),
       registration_(sounds_.get()) {
+    assets_->setName(name);
     setName(std::move(name));
     // A listener on the scene itself goes with the scene, so it may use `this`.
     addEventListener(Root::DISPOSE, [this](core::Event&) { tearDown(); }, {this, kDisposeListener});

@@ -24,7 +24,7 @@ using namespace board;
 
 HighScore::HighScore(std::string game, std::int32_t currentScore, bool justDisplay,
                      std::int32_t howManyStars)
-    : Scene(""),
+    : Scene("HighScore"),
       Game(std::move(game)),
       finalScore(currentScore),
       skipScoring(justDisplay),

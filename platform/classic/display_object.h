@@ -119,6 +119,10 @@ class DisplayObject : public core::EventDispatcher,
 
     // Tween properties: x, y, scaleX, scaleY, rotation, alpha, width, height, visible.
     bool getProperty(std::string_view name, double& value) const override;
+    std::string describeTarget() const override {
+        return name().empty() ? "an unnamed display object"
+                              : "the display object \"" + name() + "\"";
+    }
     bool setProperty(std::string_view name, double value) override;
 
   protected:

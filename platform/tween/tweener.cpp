@@ -63,6 +63,12 @@ void run(const std::function<void()>& fn) {
     if (fn) fn();
 }
 
+// The property is left out of the tween; the tween itself carries on.
+void warnMissingProperty(const core::PropertyTarget& target, const std::string& property) {
+    core::Log::warnOnce("tween: " + target.describeTarget() + " has no property \"" + property +
+                        "\"; it is left out of the tween");
+}
+
 }  // namespace
 
 bool TweenHandle::active() const {
@@ -139,6 +145,7 @@ TweenHandle Tweener::from(const Target& target, double duration, const Propertie
         for (detail::Track& track : t->tracks) {
             double current = 0.0;
             if (!object->getProperty(track.name, current)) {
+                warnMissingProperty(*object, track.name);
                 track.alive = false;
                 continue;
             }
@@ -310,6 +317,7 @@ void Tweener::start(detail::Tween& tween, core::PropertyTarget* target) {
         for (detail::Track& track : tween.tracks) {
             double current = 0.0;
             if (!target->getProperty(track.name, current)) {
+                warnMissingProperty(*target, track.name);
                 track.alive = false;
                 continue;
             }

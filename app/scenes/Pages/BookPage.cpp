@@ -62,6 +62,7 @@ std::string BookPage::cueText() const {
 
 void BookPage::start() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
+    assets_->setName("BookPage");
     assets_->enqueue("textures/1x/Pages/page1.jpg");
     LoadWords();
     loadPage([this] { BuildInitialScene(); });
@@ -355,7 +356,10 @@ void BookPage::slide(bool forward) {
              [weak, out, release] {
                  auto self = weak.lock();
                  if (!self) return;
-                 auto released = self->assets_->getTexture(release);
+                 // A page's picture may have been released by an earlier turn already.
+                 auto released = self->assets_->hasTexture(release)
+                                     ? self->assets_->getTexture(release)
+                                     : nullptr;
                  self->assets_->removeTexture(release);
                  // The old picture is off the stage; it must not show a released picture.
                  if (auto o = out.lock(); o && released && o->texture() == released)

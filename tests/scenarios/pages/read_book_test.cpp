@@ -14,6 +14,7 @@
 #include "scenes/Pages/PageManager.h"
 #include "scenes/Pages/StoryWords.h"
 #include "tests/support/harness.h"
+#include "tests/support/warning_log.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ class ReadTheBook : public ::testing::Test {
     }
 
     void openTheBook() {
-        ASSERT_TRUE(runUntil(
-            [] { return active<Menu>() && active<Menu>()->button("storyEnter"); }, 30));
+        ASSERT_TRUE(
+            runUntil([] { return active<Menu>() && active<Menu>()->button("storyEnter"); }, 30));
         ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
         tapOn(*active<Menu>()->button("storyEnter"));
-        ASSERT_TRUE(runUntil(
-            [] { return active<PageManager>() && active<PageManager>()->page(); }, 60));
+        ASSERT_TRUE(
+            runUntil([] { return active<PageManager>() && active<PageManager>()->page(); }, 60));
         book_ = active<PageManager>();
         ASSERT_TRUE(runUntil([&] { return book_->page()->currentPicture() != nullptr; }, 30));
         ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
@@ -92,12 +93,12 @@ class ReadTheBook : public ::testing::Test {
 
     // Every frame of the two-minute read is drawn, so the whole book is read on a small
     // output; the first pages are also shown at the stage's own size.
-    testsupport::Harness h_{options(std::string(::testing::UnitTest::GetInstance()
-                                                    ->current_test_info()
-                                                    ->name())
-                                            .find("FullSize") != std::string::npos
-                                        ? "1366x768"
-                                        : "456x256")};
+    testsupport::WarningLog warnings_;  // before the program starts
+    testsupport::Harness h_{
+        options(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                            .find("FullSize") != std::string::npos
+                    ? "1366x768"
+                    : "456x256")};
     PageManager* book_ = nullptr;
 };
 
@@ -140,6 +141,8 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
     ASSERT_TRUE(runUntil([] { return active<Menu>() != nullptr; }, 10));
     ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
     EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), PageManager::MAX_PAGE);
+    // No picture, sound or tweened property missing on the whole way.
+    EXPECT_EQ(warnings_.lines(), std::vector<std::string>{});
 }
 
 }  // namespace
