@@ -220,6 +220,11 @@ void Tweener::killDelayedCalls(const CallKey& key) {
     compact();
 }
 
+std::size_t Tweener::pendingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+}
+
 void Tweener::killDelayedCallsOf(const void* owner) {
     if (owner == nullptr) return;
     for (auto& t : tweens_) {

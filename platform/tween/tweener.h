@@ -98,6 +98,8 @@ class Tweener {
     void pauseAll();
     void resumeAll();
     bool paused() const { return paused_; }
+    // Tweens and delayed calls scheduled or running, not yet completed or killed.
+    std::size_t pendingCount() const;
 
     // One engine step; FramePhase::Tween calls it every frame.
     void step();
