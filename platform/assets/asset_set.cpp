@@ -75,7 +75,7 @@ struct FileLoad {
 }  // namespace
 
 struct AssetSet::State : std::enable_shared_from_this<AssetSet::State> {
-    std::string name;
+    std::string label;                   // the set's name in warnings
     std::vector<std::string> addresses;  // as given to enqueue, for describe()
     double scale = 1;
     bool mipmaps = false;
@@ -312,11 +312,11 @@ bool AssetSet::useMipmaps() const {
 }
 
 void AssetSet::setName(std::string name) {
-    state_->name = std::move(name);
+    state_->label = std::move(name);
 }
 
 std::string AssetSet::describe() const {
-    if (!state_->name.empty()) return "the set \"" + state_->name + "\"";
+    if (!state_->label.empty()) return "the set \"" + state_->label + "\"";
     if (state_->addresses.empty()) return "an empty set";
     std::string joined;
     for (const std::string& a : state_->addresses) joined += (joined.empty() ? "" : ", ") + a;

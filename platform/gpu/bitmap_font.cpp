@@ -171,7 +171,7 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
                 }
             }
         }
-        double textH = lines.size() * lineHeight_;
+        double textH = static_cast<double>(lines.size()) * lineHeight_;
         if (boxH > 0 && textH > boxH + 1e-9) fits = false;
         if (autoScale && !fits && fontSize > 1) {
             // One unit at a time; a size far beyond any box halves first, so that shrinking
@@ -203,7 +203,8 @@ BitmapTextLayout BitmapFont::arrange(std::string_view utf8, double width, double
             if (hAlign == HAlign::Right) xOff = room;
             for (const auto& pc : lines[l]) {
                 out.chars.push_back({pc.glyph, (pc.x + xOff) * scale,
-                                     (pc.y + yOff + l * lineHeight_) * scale, scale});
+                                     (pc.y + yOff + static_cast<double>(l) * lineHeight_) * scale,
+                                     scale});
             }
         }
         out.width = widest * scale;

@@ -173,8 +173,11 @@ void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadV
         if (n > 1) {
             for (int j = 0; j < n; ++j) {
                 for (int i = 0; i < n; ++i) {
-                    float s0 = static_cast<float>(i) / n, s1 = static_cast<float>(i + 1) / n;
-                    float t0 = static_cast<float>(j) / n, t1 = static_cast<float>(j + 1) / n;
+                    const float cells = static_cast<float>(n);
+                    float s0 = static_cast<float>(i) / cells,
+                          s1 = static_cast<float>(i + 1) / cells;
+                    float t0 = static_cast<float>(j) / cells,
+                          t1 = static_cast<float>(j + 1) / cells;
                     const QuadVertex cell[4] = {at(corners, s0, t0), at(corners, s1, t0),
                                                 at(corners, s0, t1), at(corners, s1, t1)};
                     drawQuadUnsplit(source, cell, blend);

@@ -160,7 +160,7 @@ void TextField::update() const {
         for (const PlacedChar& c : layout.chars) {
             if (!c.glyph->texture) continue;
             area = area.spanned({c.x, c.y, c.glyph->texture->width() * c.scale,
-                                c.glyph->texture->height() * c.scale});
+                                 c.glyph->texture->height() * c.scale});
         }
         double left = std::floor(area.x), top = std::floor(area.y);
         pixels = core::Image(static_cast<int>(std::ceil(area.right() - left)),

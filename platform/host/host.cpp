@@ -262,7 +262,8 @@ void Host::pollSdlEvents() {
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                     queueEditKey(std::string(core::kEditKeyEnter));
-                if (ev.key.keysym.sym == SDLK_BACKSPACE) queueEditKey(std::string(core::kEditKeyBackspace));
+                if (ev.key.keysym.sym == SDLK_BACKSPACE)
+                    queueEditKey(std::string(core::kEditKeyBackspace));
                 queueKey(runtimeKeyCode(ev.key.keysym.sym));
                 break;
             case SDL_TEXTINPUT:

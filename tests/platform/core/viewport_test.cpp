@@ -12,9 +12,9 @@ struct ViewportCase {
 TEST(ViewportTest, CoversTheOutputKeepingProportionsAndCentres) {
     const ViewportCase cases[] = {
         {1366, 768, 0, 0, 1366, 768},
-        {1024, 768, -171, 0, 1366, 768},       // 4:3: sides cropped
+        {1024, 768, -171, 0, 1366, 768},  // 4:3: sides cropped
         {2048, 1536, -342, 0, 2732, 1536},
-        {1920, 1080, -0.469, 0, 1920.94, 1080},  // not exactly 16:9: the height decides
+        {1920, 1080, -0.469, 0, 1920.94, 1080},   // not exactly 16:9: the height decides
         {2000, 1000, 0, -62.226, 2000, 1124.45},  // 2:1: top and bottom cropped
         {683, 384, 0, 0, 683, 384},
     };
