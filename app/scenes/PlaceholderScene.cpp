@@ -6,7 +6,6 @@
 #include "Zentrova.h"
 #include "platform/core/log.h"
 #include "platform/gpu/button.h"
-#include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
 #include "platform/text/text.h"
 
@@ -64,19 +63,14 @@ core::Image buttonFace(const std::string& label, std::uint32_t fill) {
 
 }  // namespace
 
-std::shared_ptr<PlaceholderScene> PlaceholderScene::make(const std::string& name, Kind kind) {
-    auto scene = std::make_shared<PlaceholderScene>(name, kind);
+std::shared_ptr<PlaceholderScene> PlaceholderScene::make(const std::string& name) {
+    auto scene = std::make_shared<PlaceholderScene>(name);
     scene->build();
     return scene;
 }
 
-PlaceholderScene::PlaceholderScene(std::string name, Kind kind) : kind_(kind) {
+PlaceholderScene::PlaceholderScene(std::string name) {
     setName(std::move(name));
-}
-
-PlaceholderScene::~PlaceholderScene() {
-    if (splashCall_ != 0 && gpu::DisplayLayer::current())
-        gpu::DisplayLayer::current()->juggler().cancel(splashCall_);
 }
 
 void PlaceholderScene::build() {
@@ -95,10 +89,8 @@ void PlaceholderScene::build() {
     note->setPosition((Zentrova::STAGE_WIDTH - note->width()) / 2, 245);
     addChild(note);
 
-    if (kind_ == Kind::Activity) {
-        addButton("homeButton", "Home", 171 + 512 - 150, 420,
-                  [this] { dispatchEventWith(Root::LOAD_LOBBY, true); });
-    }
+    addButton("homeButton", "Home", 171 + 512 - 150, 420,
+              [this] { dispatchEventWith(Root::LOAD_LOBBY, true); });
     addEventListener(gpu::events::kAddedToStage, [this](core::Event&) { onAddedToStage(); },
                      {this, 1});
     addEventListener(Root::DISPOSE, [this](core::Event&) { onDispose(); }, {this, 2});
@@ -119,17 +111,8 @@ void PlaceholderScene::addButton(const std::string& name, const std::string& lab
 void PlaceholderScene::onAddedToStage() {
     core::Log::debug("Placeholder scene " + name() + " shown");
     dispatchEventWith(Root::SCENE_LOADED, true);
-    if (kind_ == Kind::Splash && splashCall_ == 0 && gpu::DisplayLayer::current()) {
-        std::weak_ptr<gpu::DisplayObject> weak = weak_from_this();
-        splashCall_ = gpu::DisplayLayer::current()->juggler().delayedCall(kSplashSeconds, [weak] {
-            if (auto self = weak.lock()) self->dispatchEventWith(Root::LOAD_LOBBY, true);
-        });
-    }
 }
 
 void PlaceholderScene::onDispose() {
-    if (splashCall_ != 0 && gpu::DisplayLayer::current())
-        gpu::DisplayLayer::current()->juggler().cancel(splashCall_);
-    splashCall_ = 0;
     removeChildren(0, -1, true);
 }

@@ -4,20 +4,13 @@
 
 #include "platform/gpu/container.h"
 
-// A stand-in for a scene that is not built yet: a full-stage card with the scene's name.
-// It reports itself loaded once it is on the stage. An activity's card offers a home button;
-// the splash card takes no touches and asks for the menu after a few seconds, as the films
-// would.
+// A stand-in for a scene that is not built yet: a full-stage card with the scene's name and a
+// home button. It reports itself loaded once it is on the stage.
 class PlaceholderScene : public gpu::Sprite {
   public:
-    enum class Kind { Activity, Splash };
+    static std::shared_ptr<PlaceholderScene> make(const std::string& name);
 
-    static constexpr double kSplashSeconds = 3.0;
-
-    static std::shared_ptr<PlaceholderScene> make(const std::string& name, Kind kind);
-    ~PlaceholderScene() override;
-
-    PlaceholderScene(std::string name, Kind kind);
+    explicit PlaceholderScene(std::string name);
 
   private:
     void build();
@@ -25,7 +18,4 @@ class PlaceholderScene : public gpu::Sprite {
                    std::function<void()> onTriggered);
     void onAddedToStage();
     void onDispose();
-
-    Kind kind_;
-    int splashCall_ = 0;
 };

@@ -3,12 +3,13 @@
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/Splash_Video.h"
 
 namespace SceneTable {
 namespace {
 
-SceneClass placeholder(const std::string& name, PlaceholderScene::Kind kind) {
-    return {name, [name, kind](int) { return PlaceholderScene::make(name, kind); }};
+SceneClass placeholder(const std::string& name) {
+    return {name, [name](int) { return PlaceholderScene::make(name); }};
 }
 
 }  // namespace
@@ -22,20 +23,19 @@ const SceneClass& PageManager() {
     return c;
 }
 const SceneClass& Coloring_Book_Scene() {
-    static const SceneClass c =
-        placeholder("Coloring_Book_Scene", PlaceholderScene::Kind::Activity);
+    static const SceneClass c = placeholder("Coloring_Book_Scene");
     return c;
 }
 const SceneClass& DragonRacer() {
-    static const SceneClass c = placeholder("DragonRacer", PlaceholderScene::Kind::Activity);
+    static const SceneClass c = placeholder("DragonRacer");
     return c;
 }
 const SceneClass& WhackAMonkey() {
-    static const SceneClass c = placeholder("WhackAMonkey", PlaceholderScene::Kind::Activity);
+    static const SceneClass c = placeholder("WhackAMonkey");
     return c;
 }
 const SceneClass& Splash_Video() {
-    static const SceneClass c = placeholder("Splash_Video", PlaceholderScene::Kind::Splash);
+    static const SceneClass c = {"Splash_Video", [](int num) { return ::Splash_Video::make(num); }};
     return c;
 }
 

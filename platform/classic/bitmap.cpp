@@ -23,6 +23,17 @@ void Video::showFrame(const core::Image& frame) {
     changed();
 }
 
+BitmapData& Video::frameBuffer(int width, int height) {
+    if (!frame_ || frame_->width() != width || frame_->height() != height)
+        frame_ = BitmapData::create(width, height, false, 0xFF000000u);
+    return *frame_;
+}
+
+void Video::frameWritten() {
+    if (frame_) frame_->touch();
+    changed();
+}
+
 void Video::clear() {
     frame_.reset();
     changed();

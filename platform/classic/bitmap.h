@@ -36,7 +36,13 @@ class Video : public DisplayObject {
         return std::make_shared<Video>(width, height);
     }
     void showFrame(const core::Image& frame);
+    // A decoder's way in: the bitmap of the frame shown, made anew only when the size
+    // changes; write the next frame's pixels into it, then call frameWritten().
+    BitmapData& frameBuffer(int width, int height);
+    void frameWritten();
     void clear();
+    // The frame shown now, or null.
+    const BitmapDataPtr& frame() const { return frame_; }
     bool smoothing = true;
     Rect contentBounds() const override { return {0, 0, double(width_), double(height_)}; }
     void renderContent(RenderContext& rc) const override;

@@ -26,6 +26,11 @@ std::string lower(std::string_view s) {
 
 // One font map over one fontconfig configuration: the system's configuration with the
 // process's own fonts and aliases added on top, so unknown names still match something.
+// The weight and slant an alias pins (fontconfig's numbers); -1: not pinned.
+struct Face {
+    int weight = -1, slant = -1;
+};
+
 struct Engine {
     FcConfig* config = nullptr;
     PangoFontMap* map = nullptr;
@@ -89,17 +94,26 @@ struct Engine {
         FcPatternDestroy(all);
     }
 
-    bool alias(const std::string& name, const std::string& wanted) {
+    // `face` pins the weight and slant of a registered file, so that the alias always gives
+    // that file's face, whatever other faces of the family the machine has installed.
+    bool alias(const std::string& name, const std::string& wanted, Face face = {}) {
         // Rules apply in the order they were loaded, so an alias of an alias names the
         // real family directly.
         auto real = aliases.find(lower(wanted));
         const std::string& target = real != aliases.end() ? real->second : wanted;
+        std::string pin;
+        if (face.weight >= 0)
+            pin += "<edit name=\"weight\" mode=\"assign\" binding=\"strong\"><int>" +
+                   std::to_string(face.weight) + "</int></edit>";
+        if (face.slant >= 0)
+            pin += "<edit name=\"slant\" mode=\"assign\" binding=\"strong\"><int>" +
+                   std::to_string(face.slant) + "</int></edit>";
         std::string xml =
             "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
             "<match target=\"pattern\"><test name=\"family\" qual=\"any\"><string>" +
             core::xmlEscape(name) +
             "</string></test><edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>" +
-            core::xmlEscape(target) + "</string></edit></match></fontconfig>";
+            core::xmlEscape(target) + "</string></edit>" + pin + "</match></fontconfig>";
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
                                             FcTrue)) {
             return false;
@@ -115,8 +129,18 @@ struct Engine {
             FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
         FcChar8* own = nullptr;
         std::string ownFamily;
+        Face face;
         if (pattern && FcPatternGetString(pattern, FC_FAMILY, 0, &own) == FcResultMatch) {
             ownFamily = reinterpret_cast<const char*>(own);
+            // A bold or italic file is that face whatever is asked for; a regular one leaves
+            // bold and italic requests to the family's other faces (or pango's own).
+            int weight = 0, slant = 0;
+            if (FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                weight > FC_WEIGHT_MEDIUM)
+                face.weight = weight;
+            if (FcPatternGetInteger(pattern, FC_SLANT, 0, &slant) == FcResultMatch &&
+                slant != FC_SLANT_ROMAN)
+                face.slant = slant;
         }
         if (pattern) FcPatternDestroy(pattern);
         if (ownFamily.empty() ||
@@ -124,7 +148,7 @@ struct Engine {
             core::Log::error("text: cannot register font " + what);
             return false;
         }
-        if (!family.empty() && lower(family) != lower(ownFamily)) alias(family, ownFamily);
+        if (!family.empty() && lower(family) != lower(ownFamily)) alias(family, ownFamily, face);
         changed();
         return true;
     }

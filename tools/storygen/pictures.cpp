@@ -78,7 +78,14 @@ void sky(cairo_t* cr, const std::string& kind) {
     cairo_pattern_destroy(p);
 }
 
+// The page arrows sit in the top corners of the visible band (x 0-330 and 1036-1366 with
+// every screen shape): the sun and the moon keep to the sky between them.
+double skyX(double x) {
+    return std::clamp(x, 420.0, 946.0);
+}
+
 void sun(cairo_t* cr, double x, double y) {
+    x = skyX(x);
     for (int i = 0; i < 12; ++i) {
         double a = i * kPi / 6;
         cairo_move_to(cr, x + std::cos(a) * 75, y + std::sin(a) * 75);
@@ -93,6 +100,7 @@ void sun(cairo_t* cr, double x, double y) {
 }
 
 void moon(cairo_t* cr, double x, double y) {
+    x = skyX(x);
     circle(cr, x, y, 60);
     fillStroke(cr, 0xfff6c8, 0xe8d98a, 4);
     set(cr, 0xe8d98a);
@@ -304,6 +312,9 @@ void village(cairo_t* cr) {
 }
 
 void castle(cairo_t* cr, double x, double base, double s) {
+    // The middle tower's flag stands 520 units above the base: keep it inside the page.
+    constexpr double kHeight = 520, kTopMargin = 24;
+    s = std::min(s, (base - kTopMargin) / kHeight);
     cairo_save(cr);
     cairo_translate(cr, x, base);
     cairo_scale(cr, s, s);
@@ -486,48 +497,122 @@ void smoke(cairo_t* cr, double x, double y, double s) {
 // ---- figures ----
 
 void sheep(cairo_t* cr, double x, double y, double s) {
-    set(cr, 0x333333);
-    for (int i = 0; i < 4; ++i) {
-        cairo_rectangle(cr, x - 30 * s + i * 18 * s, y + 10 * s, 8 * s, 32 * s);
+    // Legs first, so the wool hides their tops.
+    set(cr, 0x3a3340);
+    for (double lx : {-26.0, -10.0, 14.0, 30.0}) {
+        cairo_rectangle(cr, x + lx * s - 4 * s, y + 8 * s, 8 * s, 30 * s);
     }
     cairo_fill(cr);
+    // The fleece: a ring of puffs round an oval, one outline round the whole cloud.
+    cairo_new_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * 2 * kPi / 10;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + 34 * s * std::cos(a), y - 4 * s + 20 * s * std::sin(a), 15 * s, 0,
+                  2 * kPi);
+    }
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x, y - 4 * s);
+    cairo_scale(cr, 36 * s, 22 * s);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    set(cr, 0x8a8398);
+    cairo_set_line_width(cr, 5 * s);
+    cairo_stroke_preserve(cr);
     set(cr, 0xffffff);
-    for (int i = 0; i < 7; ++i)
-        circle(cr, x - 36 * s + i * 12 * s, y - 8 * s + (i % 2) * 12 * s, 20 * s);
-    cairo_fill_preserve(cr);
-    set(cr, 0xb0b0b0);
-    cairo_set_line_width(cr, 2);
+    cairo_fill(cr);
+    set(cr, 0xf1eef6);
+    ellipse(cr, x - 4 * s, y + 6 * s, 28 * s, 10 * s);
+    cairo_fill(cr);
+    // Head with ears, eyes and a little smile.
+    const double hx = x + 46 * s, hy = y - 12 * s;
+    for (int side : {-1, 1}) {
+        ellipse(cr, hx + side * 15 * s, hy - 10 * s, 9 * s, 5 * s);
+        fillStroke(cr, 0x4a4254, 0x2a2430, 2 * s);
+    }
+    ellipse(cr, hx, hy, 15 * s, 18 * s);
+    fillStroke(cr, 0x4a4254, 0x2a2430, 2.5 * s);
+    circle(cr, hx, hy - 16 * s, 9 * s);
+    set(cr, 0xffffff);
+    cairo_fill(cr);
+    for (int side : {-1, 1}) {
+        circle(cr, hx + side * 6 * s, hy - 2 * s, 3.4 * s);
+        set(cr, 0xffffff);
+        cairo_fill(cr);
+        circle(cr, hx + side * 6 * s, hy - 2 * s, 1.6 * s);
+        set(cr, 0x1a1a1a);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, hx, hy + 6 * s, 5 * s, 0.15 * kPi, 0.85 * kPi);
+    set(cr, 0xffb3c6);
+    cairo_set_line_width(cr, 2 * s);
     cairo_stroke(cr);
-    ellipse(cr, x + 48 * s, y - 10 * s, 15 * s, 19 * s);
-    set(cr, 0x3a3a3a);
-    cairo_fill(cr);
-    set(cr, 0xffffff);
-    circle(cr, x + 52 * s, y - 15 * s, 4 * s);
-    cairo_fill(cr);
 }
 
 void flock(cairo_t* cr, double x, double y, int n) {
-    for (int i = 0; i < n; ++i)
-        sheep(cr, x + (i % 4) * 95 - (i / 4) * 40, y - (i / 4) * 35 + (i % 2) * 12, 0.8);
+    // Rows of at most four, the back row higher, smaller and shifted half a place, so every
+    // sheep stands on its own patch of grass.
+    for (int i = 0; i < n; ++i) {
+        const int row = i / 4, col = i % 4;
+        const double s = 0.8 - 0.1 * row;
+        sheep(cr, x + col * 118 - row * 58, y - row * 52 + (col % 2) * 8, s);
+    }
 }
 
-void person(cairo_t* cr, double x, double base, unsigned robe, unsigned hat) {
-    cairo_move_to(cr, x - 40, base);
-    cairo_line_to(cr, x - 28, base - 110);
-    cairo_line_to(cr, x + 28, base - 110);
-    cairo_line_to(cr, x + 40, base);
+void person(cairo_t* cr, double x, double base, unsigned robe, unsigned hair, bool armsUp = false,
+            unsigned skin = 0xf5cfa8) {
+    // Feet and legs.
+    set(cr, 0x4a3a30);
+    for (int side : {-1, 1}) {
+        ellipse(cr, x + side * 14, base - 6, 13, 7);
+        cairo_fill(cr);
+    }
+    // Arms behind the body.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, x + side * 26, base - 95);
+        if (armsUp)
+            cairo_line_to(cr, x + side * 48, base - 150);
+        else
+            cairo_line_to(cr, x + side * 44, base - 45);
+        set(cr, 0x3a2a2a);
+        cairo_set_line_width(cr, 18);
+        cairo_stroke_preserve(cr);
+        set(cr, robe);
+        cairo_set_line_width(cr, 13);
+        cairo_stroke(cr);
+        circle(cr, armsUp ? x + side * 48 : x + side * 44, armsUp ? base - 152 : base - 42, 8);
+        fillStroke(cr, skin, 0x8a5a3a, 2);
+    }
+    // A tunic, wider at the hem, with rounded shoulders and a belt.
+    cairo_move_to(cr, x - 38, base - 10);
+    cairo_curve_to(cr, x - 36, base - 60, x - 34, base - 95, x - 22, base - 108);
+    cairo_curve_to(cr, x - 8, base - 114, x + 8, base - 114, x + 22, base - 108);
+    cairo_curve_to(cr, x + 34, base - 95, x + 36, base - 60, x + 38, base - 10);
     cairo_close_path(cr);
     fillStroke(cr, robe, 0x3a2a2a, 3);
-    circle(cr, x, base - 135, 27);
-    fillStroke(cr, 0xf5cfa8, 0x8a5a3a, 3);
-    set(cr, 0x222222);
-    circle(cr, x - 9, base - 139, 3);
-    circle(cr, x + 9, base - 139, 3);
+    cairo_rectangle(cr, x - 35, base - 62, 70, 9);
+    set(cr, 0x6a4a2a);
     cairo_fill(cr);
-    cairo_arc(cr, x, base - 130, 11, 0.2 * kPi, 0.8 * kPi);
-    cairo_set_line_width(cr, 2);
+    // Head, hair, eyes, cheeks and a smile.
+    circle(cr, x, base - 136, 26);
+    fillStroke(cr, skin, 0x8a5a3a, 3);
+    cairo_arc(cr, x, base - 140, 27, kPi * 1.05, kPi * 1.95);
+    cairo_close_path(cr);
+    fillStroke(cr, hair, 0x3a2a2a, 2);
+    set(cr, 0x222222);
+    circle(cr, x - 9, base - 136, 3.2);
+    circle(cr, x + 9, base - 136, 3.2);
+    cairo_fill(cr);
+    set(cr, 0xff9aa8, 0.6);
+    circle(cr, x - 16, base - 126, 5);
+    circle(cr, x + 16, base - 126, 5);
+    cairo_fill(cr);
+    cairo_arc(cr, x, base - 128, 10, 0.2 * kPi, 0.8 * kPi);
+    set(cr, 0x5a2a2a);
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    (void)hat;
 }
 
 void crown(cairo_t* cr, double x, double y, double s) {
@@ -550,23 +635,52 @@ void crown(cairo_t* cr, double x, double y, double s) {
 }
 
 void herald(cairo_t* cr, double x, double base) {
-    person(cr, x, base, 0x3b7dd8, 0);
-    cairo_rectangle(cr, x - 32, base - 175, 64, 16);
+    person(cr, x, base, 0x3b7dd8, 0x8a5a2a);
+    // A red-and-gold tabard with a crown badge.
+    cairo_move_to(cr, x - 24, base - 104);
+    cairo_line_to(cr, x + 24, base - 104);
+    cairo_line_to(cr, x + 20, base - 20);
+    cairo_line_to(cr, x, base - 30);
+    cairo_line_to(cr, x - 20, base - 20);
+    cairo_close_path(cr);
     fillStroke(cr, 0xd9534f, 0x7a2a2a, 3);
-    cairo_move_to(cr, x + 20, base - 130);
-    cairo_line_to(cr, x + 110, base - 150);
+    crown(cr, x, base - 78, 0.28);
+    // A floppy cap with a long feather.
+    cairo_move_to(cr, x - 30, base - 150);
+    cairo_curve_to(cr, x - 28, base - 182, x + 26, base - 184, x + 34, base - 152);
+    cairo_close_path(cr);
+    fillStroke(cr, 0xd9534f, 0x7a2a2a, 3);
+    cairo_move_to(cr, x + 10, base - 175);
+    cairo_curve_to(cr, x - 20, base - 215, x - 45, base - 210, x - 60, base - 200);
+    cairo_curve_to(cr, x - 35, base - 195, x - 15, base - 188, x + 6, base - 170);
+    cairo_close_path(cr);
+    fillStroke(cr, 0xffd23f, 0xb8860b, 2);
+    // The golden trumpet with a hanging banner.
+    cairo_move_to(cr, x + 14, base - 128);
+    cairo_line_to(cr, x + 112, base - 150);
+    set(cr, 0xb8860b);
+    cairo_set_line_width(cr, 11);
+    cairo_stroke_preserve(cr);
     set(cr, 0xffcf33);
-    cairo_set_line_width(cr, 8);
+    cairo_set_line_width(cr, 7);
     cairo_stroke(cr);
-    cairo_move_to(cr, x + 105, base - 150);
-    cairo_line_to(cr, x + 135, base - 175);
-    cairo_line_to(cr, x + 140, base - 135);
+    cairo_move_to(cr, x + 106, base - 150);
+    cairo_line_to(cr, x + 140, base - 178);
+    cairo_line_to(cr, x + 148, base - 128);
     cairo_close_path(cr);
     fillStroke(cr, 0xffcf33, 0xb8860b, 3);
+    cairo_move_to(cr, x + 50, base - 140);
+    cairo_line_to(cr, x + 96, base - 150);
+    cairo_line_to(cr, x + 98, base - 104);
+    cairo_line_to(cr, x + 76, base - 114);
+    cairo_line_to(cr, x + 54, base - 98);
+    cairo_close_path(cr);
+    fillStroke(cr, 0x8e5bb5, 0x4a2a6a, 2);
+    crown(cr, x + 76, base - 124, 0.18);
 }
 
 void king(cairo_t* cr, double x, double base) {
-    person(cr, x, base, 0x9b2d8e, 0);
+    person(cr, x, base, 0x9b2d8e, 0xe8e4dc);
     crown(cr, x, base - 175, 0.5);
 }
 
@@ -633,21 +747,35 @@ void bunting(cairo_t* cr) {
 }
 
 void crowd(cairo_t* cr, double base) {
+    // Two rows of cheering people, the back row smaller; some wave little flags.
     const unsigned shirts[] = {0xe63946, 0x3a86ff, 0xffd23f, 0x52b788, 0xb48cff, 0xff8c42};
     const unsigned skins[] = {0xf5cfa8, 0xd9a066, 0x8d5524, 0xffe0bd};
-    for (int i = 0; i < 22; ++i) {
-        double x = 30 + i * 63;
-        double b = base + (i % 2) * 14;
-        ellipse(cr, x, b - 25, 26, 38);
-        fillStroke(cr, shirts[i % 6], 0x333333, 2);
-        circle(cr, x, b - 78, 20);
-        fillStroke(cr, skins[i % 4], 0x6a4a3a, 2);
-        if (i % 3 == 0) {
-            cairo_move_to(cr, x + 20, b - 45);
-            cairo_line_to(cr, x + 38, b - 100);
-            set(cr, shirts[(i + 2) % 6]);
-            cairo_set_line_width(cr, 8);
-            cairo_stroke(cr);
+    const unsigned hair[] = {0x3a2a1a, 0xe0a030, 0x8a4a2a, 0x1a1a1a, 0xc05a30};
+    for (int row = 0; row < 2; ++row) {
+        const double scale = row == 0 ? 0.62 : 0.78;
+        const double rowBase = row == 0 ? base - 40 : base + 20;
+        const int count = row == 0 ? 16 : 13;
+        const double step = 1366.0 / count;
+        for (int i = 0; i < count; ++i) {
+            const double x = step * (i + 0.5) + (row == 0 ? step / 2 : 0);
+            const int k = i * 3 + row * 5;
+            cairo_save(cr);
+            cairo_translate(cr, x, rowBase);
+            cairo_scale(cr, scale, scale);
+            person(cr, 0, 0, shirts[k % 6], hair[k % 5], k % 3 != 1, skins[k % 4]);
+            if (k % 4 == 0) {
+                cairo_move_to(cr, 48, -150);
+                cairo_line_to(cr, 48, -215);
+                set(cr, 0x6a4a2a);
+                cairo_set_line_width(cr, 4);
+                cairo_stroke(cr);
+                cairo_move_to(cr, 48, -215);
+                cairo_line_to(cr, 92, -202);
+                cairo_line_to(cr, 48, -188);
+                cairo_close_path(cr);
+                fillStroke(cr, shirts[(k + 2) % 6], 0x333333, 2);
+            }
+            cairo_restore(cr);
         }
     }
 }
@@ -1146,18 +1274,22 @@ void writeNavigationArt(const std::filesystem::path& folder) {
             });
         }
     }
+    // Home's top-left is 2 units inside the 4:3 band and the sound switch's 80 units from its
+    // right end: home keeps a clear margin on its left, the switch fits with one on its right.
+    constexpr double kHomeMargin = 10, kButton = 76;
     for (bool glow : {false, true}) {
-        drawPng(folder / (std::string("Button_Home_") + (glow ? "Glow" : "Static") + ".png"), 100,
-                100, [&](cairo_t* cr) {
-                    buttonFace(cr, 100, glow, 0x43a047);
-                    houseIcon(cr, 100);
+        drawPng(folder / (std::string("Button_Home_") + (glow ? "Glow" : "Static") + ".png"),
+                kButton + kHomeMargin, kButton, [&](cairo_t* cr) {
+                    cairo_translate(cr, kHomeMargin, 0);
+                    buttonFace(cr, kButton, glow, 0x43a047);
+                    houseIcon(cr, kButton);
                 });
     }
     for (bool on : {true, false}) {
-        drawPng(folder / (std::string("Button_Sound_") + (on ? "On" : "Off") + ".png"), 100, 100,
-                [&](cairo_t* cr) {
-                    buttonFace(cr, 100, false, on ? 0xf0932b : 0x8d8d8d);
-                    speakerIcon(cr, 100, on);
+        drawPng(folder / (std::string("Button_Sound_") + (on ? "On" : "Off") + ".png"), kButton,
+                kButton, [&](cairo_t* cr) {
+                    buttonFace(cr, kButton, false, on ? 0xf0932b : 0x8d8d8d);
+                    speakerIcon(cr, kButton, on);
                 });
     }
 }

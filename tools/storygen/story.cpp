@@ -85,10 +85,9 @@ const std::array<StoryPage, kPageCount> kStory = {{
      "rooftops, and the villagers waved from every window.",
      "sky day; clouds; hills; village; sable 420 170 0.45 carry; thorn 650 200 0.45 carry; "
      "snarg 950 150 0.45"},
-    {"SnargSnorl blew an enormous puff of smoke, hoping to disappear from everybody. "
-     "Unfortunately the wind blew everything straight back into his astonished face, and he "
-     "sneezed tremendously, scattering absolutely every sheep he had collected, tumbling "
-     "downwards towards the muddy little duck pond underneath.",
+    {"SnargSnorl blew a big puff of smoke to hide from everybody. But the wind blew it straight "
+     "back into his face, and he sneezed so hard that all his sheep tumbled down towards the "
+     "muddy duck pond.",
      "sky day; hills; village; smoke 700 240 1.6; snarg 560 230 0.6; sheep 700 430 0.6; "
      "sheep 820 470 0.6; pond 950 560"},
     {"\"Oh no!\" said Thornglide. He dived down and caught the falling sheep before they "
@@ -124,10 +123,9 @@ const std::array<StoryPage, kPageCount> kStory = {{
     {"Far ahead, Embermaw had almost reached the finish line. She turned to look back and "
      "laughed. \"Slowpokes!\" she called. But she was not watching where she was going.",
      "sky day; clouds; hills; meadow; finish 950; ember 760 250 0.7 L carry smile"},
-    {"Bump! Embermaw crashed straight into the enormous marble statue standing beside the "
-     "beautiful castle garden. Down she tumbled, somersaulting helplessly, and all her "
-     "frightened sheep scampered merrily across the grass, happily nibbling the magnificent "
-     "flowering roses that the grumpy old king treasured enormously.",
+    {"Bump! Embermaw crashed straight into the marble statue by the castle garden. Down she "
+     "tumbled, and all her sheep ran off across the grass to nibble the king's favourite "
+     "roses.",
      "sky day; hills; castle 1150 420 0.8; meadow; statue 520 560; ember 640 420 0.6 frown; "
      "roses 950 590; sheep 880 560 0.6; sheep 1040 580 0.6"},
     {"Sablewing and Thornglide came gliding over the hill with their arms full of sheep. "

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr bool kWordsBold = true;  // the words are set in the bold face
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr core::ListenerKey kFrameKey{nullptr, 0x5107};
 
@@ -114,7 +115,7 @@ void BookPage::AddReaderBox() {
     words = pages::splitWords(pageText());
     std::weak_ptr<BookPage> weak = core::weakFrom(this);
     for (const std::string& word : words) {
-        auto box = std::make_shared<gpu::TextField>(1, 1, word, "Corbel", 24, kBlack);
+        auto box = std::make_shared<gpu::TextField>(1, 1, word, "Corbel", 24, kBlack, kWordsBold);
         box->setAutoSize(gpu::AutoSize::Both);
         std::weak_ptr<gpu::TextField> weakBox = box;
         box->addEventListener(gpu::events::kTouch, [weak, weakBox](core::Event& event) {

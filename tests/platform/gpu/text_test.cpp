@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -180,6 +181,24 @@ TEST_F(TextTest, EngineFontsSizeToTheirText) {
     gpu::TextField shrunk(40, 30, "A very long line of words", "", 30, 0x000000);
     shrunk.setAutoScale(true);
     EXPECT_LE(shrunk.textBounds().width, 41);
+}
+
+// Words laid out one after another (as the storybook does) keep their trailing blank: a
+// centred, self-sizing field draws its glyphs from its left edge, never half a blank in.
+TEST_F(TextTest, SelfSizingCentredWordsKeepTheirTrailingBlank) {
+    for (const char* word : {"of ", "the ", "sheep ", "wore ", "muddy ", "duck ", "beyond ",
+                             "grumpy ", "old ", "little ", "ribbons ", "for ", "big ", "day. "}) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(word) + (bold ? " bold" : ""));
+            gpu::TextField field(1, 1, word, "", 24, 0x000000, bold);
+            field.setAutoSize(gpu::AutoSize::Both);
+            const std::string bare(word, std::strlen(word) - 1);
+            gpu::TextField glyphs(1, 1, bare, "", 24, 0x000000, bold);
+            glyphs.setAutoSize(gpu::AutoSize::Both);
+            EXPECT_GT(field.width(), glyphs.width() + 3) << "the blank counts in the width";
+            EXPECT_NEAR(field.textBounds().x, 0, 0.01) << "the glyphs start at the left edge";
+        }
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void creditsPage(Canvas&, const PaintJob&);
 void starFrame(Canvas&, const PaintJob&);   // one frame of the star award
 void shineFrame(Canvas&, const PaintJob&);  // one frame of the star's shine
 void sparkle(Canvas&, const PaintJob&);     // particle texture
+void splashFilm(Canvas&, const PaintJob&);  // one picture of the maker's splash film
 
 // Shared pieces.
 void cloud(cairo_t* cr, double x, double y, double s);

@@ -49,22 +49,37 @@ void settingsFrame(Canvas& canvas, const PaintJob& job) {
         ts.size = 22;
         ts.fill = darker(c, 0.35);
         drawTextCentred(cr, word, 114, y, 84, 40, ts);
+        // The groove, with a wedge in the row's colour that grows from quiet to loud.
         roundedRect(cr, startX - 14, y - 11, endX - startX + 28, 22, 11);
         fillAndOutline(cr, y - 11, y + 11, colour("#b0bec5"), colour("#eceff1"), colour("#546e7a"),
                        2);
-        roundedRect(cr, startX - 10, y - 7, (endX - startX) + 20, 14, 7);
+        cairo_move_to(cr, startX - 6, y + 4);
+        cairo_line_to(cr, endX + 8, y - 7);
+        cairo_line_to(cr, endX + 8, y + 7);
+        cairo_line_to(cr, startX - 6, y + 7);
+        cairo_close_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(startX, 0, endX, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.25);
+        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.35);
         cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 1);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        // Quiet and loud marks at both ends.
-        TextStyle small;
-        small.size = 20;
-        small.fill = colour("#546e7a");
-        drawTextCentred(cr, "-", startX - 2, y + 26, 30, 24, small);
-        drawTextCentred(cr, "+", endX + 2, y + 26, 30, 24, small);
+        // Quiet and loud badges under both ends: a minus and a plus a child can read.
+        for (const double x : {startX, endX}) {
+            const double by = y + 27, r = 12;
+            cairo_arc(cr, x, by, r, 0, 2 * M_PI);
+            fillAndOutline(cr, by - r, by + r, lighter(c, 0.35), c, darker(c, 0.5), 2);
+            setColour(cr, colour("white"));
+            cairo_set_line_width(cr, 4);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, x - 6, by);
+            cairo_line_to(cr, x + 6, by);
+            if (x == endX) {
+                cairo_move_to(cr, x, by - 6);
+                cairo_line_to(cr, x, by + 6);
+            }
+            cairo_stroke(cr);
+        }
     }
 }
 
@@ -131,15 +146,20 @@ void panel(Canvas& canvas, const PaintJob& job) {
             drawTextCentred(cr, std::to_string(rank), x + 28, y + h / 2, 36, 36, ts);
             ++rank;
         }
-        // The score column sits on a darker band so that its gold numbers read well.
+        // The score column sits on a darker band so that its gold numbers read well: the right
+        // end of each row, inside the row's own rounded outline.
         if (rows.contains("scoreColumn")) {
-            const auto& sc = rows["scoreColumn"];
-            const double sx = sc.at(0).get<double>() - ox, sw = sc.at(1).get<double>();
-            const double y0 = rows["y"].front().get<double>() - oy,
-                         y1 = rows["y"].back().get<double>() - oy + h;
-            roundedRect(cr, sx - 10, y0, sw + 20, y1 - y0, 18);
-            setColour(cr, {0.37, 0.17, 0.49, 0.75});
-            cairo_fill(cr);
+            const double sx = rows["scoreColumn"].at(0).get<double>() - ox;
+            for (const auto& yy : rows.at("y")) {
+                const double y = yy.get<double>() - oy;
+                cairo_save(cr);
+                roundedRect(cr, x + 2, y + 5, w - 4, h - 10, (h - 10) / 2);
+                cairo_clip(cr);
+                cairo_rectangle(cr, sx - 10, y, x + w - (sx - 10), h);
+                setColour(cr, {0.37, 0.17, 0.49, 0.8});
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
         }
     }
     if (p.contains("tabs")) {

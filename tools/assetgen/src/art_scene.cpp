@@ -173,10 +173,15 @@ void scene(Canvas& canvas, const PaintJob& job) {
     Rng rng(stableHash(job.name + variant));
     if (variant == "menu" || variant == "title") {
         sky(cr, H, colour("#5fc8ff"), colour("#d6f4ff"));
+        // Clouds drift across the sky but leave the sun free.
+        const double clouds[][3] = {{230, 95, 70},  {600, 55, 55},   {790, 120, 75},
+                                    {1010, 60, 60}, {1330, 250, 55}, {95, 285, 50}};
+        for (const auto& c : clouds) cloud(cr, c[0], c[1], c[2]);
         sun(cr, W * 0.88, H * 0.14, 46);
-        for (int i = 0; i < 6; ++i)
-            cloud(cr, rng.range(60, W - 60), rng.range(60, H * 0.35), rng.range(50, 90));
-        castle(cr, W * 0.14, H * 0.62, 170);
+        if (variant == "menu")
+            castle(cr, 215, H * 0.62, 125);  // beside the dragon, inside the 4:3 band
+        else
+            castle(cr, W * 0.14, H * 0.62, 170);
         hill(cr, W, H, H * 0.62, 30, 0.4, colour("#aed581"), colour("#7cb342"));
         hill(cr, W, H, H * 0.76, 26, 2.1, colour("#9ccc65"), colour("#558b2f"));
         flowers(cr, W, H * 0.8, H * 0.98, 40, rng);
@@ -188,7 +193,7 @@ void scene(Canvas& canvas, const PaintJob& job) {
             ts.outline = colour("plum");
             ts.outlineWidth = 3;
             drawTextCentred(cr, "Stories, colors and dragon games!", 420, 215, 460, 50, ts);
-            drawDragon(cr, 420, 455, 330, colour("grass"), colour("sun"));
+            drawDragon(cr, 470, 465, 300, colour("grass"), colour("sun"));
         } else {
             logo(cr, W / 2, 170, 150);
             TextStyle ts;

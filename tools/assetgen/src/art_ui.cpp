@@ -268,16 +268,23 @@ void sign(Canvas& canvas, const PaintJob& job) {
         cairo_line_to(cr, bx + bw - 14, by + bh * i / 4.0 + (i % 2 ? 3 : -3));
     }
     cairo_stroke(cr);
-    drawIcon(cr, str(p, "icon", "trophy"), bx + bh * 0.5, by + bh / 2, bh * 0.8, colour("sun"),
-             colour("ink"));
+    // The trophy on the left, the words beside it as large as the board allows, one word a line.
+    const double iconSize = bh * 0.72;
+    drawIcon(cr, str(p, "icon", "trophy"), bx + 12 + iconSize / 2, by + bh / 2, iconSize,
+             colour("sun"), colour("ink"));
+    std::string words = str(p, "text", "High Scores");
+    for (auto& c : words)
+        if (c == ' ') c = '\n';
     TextStyle ts;
-    ts.size = bh * 0.32;
+    ts.size = bh * 0.36;
     ts.fill = colour("white");
     ts.fill2 = colour("sun");
     ts.outline = colour("ink");
-    ts.outlineWidth = 3;
-    drawTextCentred(cr, str(p, "text", "High Scores"), bx + bh + (bw - bh) / 2 - 4, by + bh / 2,
-                    bw - bh - 10, bh * 0.8, ts);
+    ts.outlineWidth = 4;
+    ts.lineSpacing = 0.9;
+    const double textLeft = bx + 12 + iconSize + 4, textRight = bx + bw - 10;
+    drawTextCentred(cr, words, (textLeft + textRight) / 2, by + bh / 2, textRight - textLeft,
+                    bh * 0.86, ts);
     if (lit) twinkles(cr, W, H * 0.6, 4, 11);
 }
 

@@ -78,6 +78,17 @@ BitmapFont makeBitmapFont(const nlohmann::json& p, const std::string& pageFile, 
                     const int h = static_cast<int>(std::ceil(e.inkY + e.inkHeight)) + pad - y0;
                     Canvas cell(w, h);
                     drawTextAt(cell.cr(), text, -x0, -y0, style);
+                    // Scores are mostly digits: a slashed zero never reads as the letter O.
+                    if (code == '0') {
+                        cairo_t* cr = cell.cr();
+                        const double ix = e.inkX - x0, iy = e.inkY - y0;
+                        cairo_move_to(cr, ix + e.inkWidth * 0.3, iy + e.inkHeight * 0.74);
+                        cairo_line_to(cr, ix + e.inkWidth * 0.7, iy + e.inkHeight * 0.26);
+                        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                        setColour(cr, style.outline);
+                        cairo_set_line_width(cr, std::max(3.0, style.size * 0.08));
+                        cairo_stroke(cr);
+                    }
                     g.image = cell.toImage();
                     g.xoffset = x0;
                     g.yoffset = y0;

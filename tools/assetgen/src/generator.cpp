@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "tools/assetgen/src/audio_file.h"
 #include "tools/assetgen/src/bitmap_font.h"
 #include "tools/assetgen/src/contact_sheet.h"
+#include "tools/assetgen/src/film.h"
 #include "tools/assetgen/src/jpeg.h"
 #include "tools/assetgen/src/manifest.h"
 #include "tools/assetgen/src/painters.h"
@@ -94,6 +96,29 @@ Audio makeSound(const Entry& e) {
     return out;
 }
 
+// A film's pictures come from its painter, one job a frame (the painter sees the frame rate in
+// its "draw" parameters); its sound from the synthesiser.
+std::vector<std::uint8_t> makeFilm(const Entry& e, bool thumbs, TaskOutput& out) {
+    FilmSpec spec;
+    spec.width = e.width;
+    spec.height = e.height;
+    spec.fps = e.params.value("fps", 25);
+    spec.frames = static_cast<int>(std::lround(e.params.value("seconds", 5.0) * spec.fps));
+    nlohmann::json draw = e.params.value("draw", nlohmann::json::object());
+    draw["fps"] = spec.fps;
+    spec.frame = [&](int i) {
+        core::Image image = paintImage(e.width, e.height, PaintJob{e.name, draw, i, spec.frames});
+        // The contact sheet shows the film's middle picture.
+        if (thumbs && i == spec.frames / 2)
+            out.thumbnails.push_back({thumbLabel(e, e.name + " (middle frame)", e.width, e.height),
+                                      makeThumbnail(image)});
+        return image;
+    };
+    if (e.params.contains("sound"))
+        spec.audio = synthesise(e.params["sound"], stableHash(e.folder + "/" + e.name));
+    return encodeFlv(spec);
+}
+
 void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutput& out) {
     const Entry& e = *task.entry;
     switch (e.kind) {
@@ -135,6 +160,9 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
             write(outDir, e.folder + "/" + e.name + ".png", png(font.page), out);
             break;
         }
+        case Kind::Film:
+            write(outDir, e.folder + "/" + e.name + ".flv", makeFilm(e, thumbs, out), out);
+            break;
         case Kind::Particles:
             write(outDir, e.folder + "/" + e.name + ".pex",
                   pexXml(e.params.at("texture").get<std::string>(), e.params.at("emitter")), out);
@@ -180,7 +208,7 @@ GenerateResult generate(const GenerateOptions& options) {
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         auto weight = [](const Task& t) {
             const Entry& e = *t.entry;
-            if (e.kind == Kind::BitmapFont) return 4;
+            if (e.kind == Kind::Film || e.kind == Kind::BitmapFont) return 4;
             if (e.kind == Kind::Sound && e.params.contains("sound") &&
                 e.params["sound"].value("loop", false))
                 return 3;

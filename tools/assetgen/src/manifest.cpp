@@ -14,7 +14,7 @@ Kind parseKind(const std::string& text) {
     static const std::pair<const char*, Kind> kinds[] = {
         {"picture", Kind::Picture},     {"frames", Kind::Frames}, {"jpeg", Kind::Jpeg},
         {"sound", Kind::Sound},         {"speech", Kind::Speech}, {"bitmapfont", Kind::BitmapFont},
-        {"particles", Kind::Particles},
+        {"particles", Kind::Particles}, {"film", Kind::Film},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -39,6 +39,8 @@ const char* kindName(Kind kind) {
             return "bitmapfont";
         case Kind::Particles:
             return "particles";
+        case Kind::Film:
+            return "film";
     }
     return "?";
 }
@@ -75,7 +77,8 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
             throw std::runtime_error(sourceName + ": entry " + item.dump() + ": " + ex.what());
         }
         const bool needsSize = e.kind == Kind::Picture || e.kind == Kind::Frames ||
-                               e.kind == Kind::Jpeg || e.kind == Kind::BitmapFont;
+                               e.kind == Kind::Jpeg || e.kind == Kind::BitmapFont ||
+                               e.kind == Kind::Film;
         if (needsSize && (e.width <= 0 || e.height <= 0 || e.width > 4096 || e.height > 4096))
             throw std::runtime_error(sourceName + ": " + e.name +
                                      ": size must be 1..4096 on both sides");
@@ -147,6 +150,8 @@ std::vector<std::string> producedFiles(const Entry& e) {
             return {base + e.name + ".fnt", base + e.name + ".png"};
         case Kind::Particles:
             return {base + e.name + ".pex"};
+        case Kind::Film:
+            return {base + e.name + ".flv"};
     }
     return {};
 }

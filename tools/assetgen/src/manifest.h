@@ -14,6 +14,7 @@ enum class Kind {
     Speech,      // spoken by the speech synthesiser, optionally over a synthesised bed
     BitmapFont,  // an AngelCode XML .fnt with its page PNG
     Particles,   // a .pex emitter description (its texture is a Picture entry of its own)
+    Film,        // an FLV film: `seconds` at `fps` drawn by a painter, with a synthesised sound
 };
 
 struct Entry {

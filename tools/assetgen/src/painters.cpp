@@ -31,6 +31,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"placeholder", art::placeholder},
         {"sign", art::sign},
         {"coloring_loading", art::coloringLoading},
+        {"splash_film", art::splashFilm},
     };
     return table;
 }
