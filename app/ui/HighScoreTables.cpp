@@ -1,5 +1,6 @@
 // The high-score board's table: five rows of names and scores, and a tab for each game.
 #include "Zentrova.h"
+#include "platform/controls/utf8.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/text_field.h"
 #include "platform/gpu/touch.h"
@@ -20,6 +21,39 @@ std::shared_ptr<gpu::TextField> rowText(double x, double y, double width, std::u
     text->setPosition(x + Zentrova::STAGE_OFFSET, y);
     text->setTouchable(false);
     return text;
+}
+
+// Shows a name in its row's box, dropping characters from its end until it fits the box's
+// width on one line: a damaged store can hold a name of any length (the stored name is kept
+// whole).
+void showClipped(gpu::TextField& field, const std::string& name) {
+    const std::vector<std::string_view> chars = controls::utf8::characters(name);
+    auto firstChars = [&](std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out.append(chars[i]);
+        return out;
+    };
+    if (chars.size() <= 1) {
+        field.setText(name);
+        return;
+    }
+    field.setText(firstChars(1));
+    // Half a unit of slack for the rounding of glyph edges.
+    const double oneLine = field.textBounds().height + 0.5;
+    const double width = field.box().width + 0.5;
+    auto fits = [&] {
+        const gpu::Rect text = field.textBounds();
+        return text.width <= width && text.height <= oneLine;
+    };
+    field.setText(name);
+    if (fits()) return;
+    std::size_t fitting = 1, tooLong = chars.size();
+    while (tooLong - fitting > 1) {
+        const std::size_t mid = fitting + (tooLong - fitting) / 2;
+        field.setText(firstChars(mid));
+        (fits() ? fitting : tooLong) = mid;
+    }
+    field.setText(firstChars(fitting));
 }
 
 }  // namespace
@@ -77,7 +111,7 @@ void HighScore::createTableTexts() {
 
 void HighScore::fillTableTexts() {
     for (int i = 0; i < ScoreTable::ROWS; ++i) {
-        nameTexts_[i]->setText(shownName(scoresArray[i].name));
+        showClipped(*nameTexts_[i], shownName(scoresArray[i].name));
         scoreTexts_[i]->setText(std::to_string(scoresArray[i].score));
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Vardel2.h"
 #include "Zentrova.h"
@@ -14,7 +15,11 @@ std::shared_ptr<Settings> Settings::make(const Pictures& pictures) {
 }
 
 double Settings::thumbX(double volume, double maximum) {
-    return startX + barWidth * (volume / maximum);
+    const double x = startX + barWidth * (volume / maximum);
+    // Only a broken volume lies off the bar; its thumb sits at the nearer end, where it can
+    // still be seen and dragged.
+    if (std::isnan(x)) return startX;
+    return std::clamp(x, startX, endX);
 }
 
 double Settings::share(double x) {

@@ -356,6 +356,13 @@ void AssetSet::enqueue(std::string_view address) {
         }
         return;
     }
+    // A scene's folder that is missing leaves the scene without its pictures and sounds:
+    // said once, loudly, for every scene.
+    if (kindOfExtension(extensionOfAddress(text)) == Kind::Unknown && !app.exists(text)) {
+        core::Log::error("assets: the application folder " + app.root().string() +
+                         " has no folder '" + text + "'");
+        return;
+    }
     add(text);
 }
 

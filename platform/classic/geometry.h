@@ -59,6 +59,7 @@ struct ColorTransform {
     }
     static std::uint8_t channel(double c, double m, double o) {
         double v = std::floor(c * m + o);
+        if (std::isnan(v)) return 0;
         return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
     }
     // A straight ARGB pixel through the transform.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/whole_number.h"
+
 namespace classic {
 namespace {
 
@@ -84,8 +86,10 @@ void renderNode(const DisplayObject& o, RenderContext& rc, const Matrix& parentT
               cx2 - cx1 + 2 * (reach.left + reach.right),
               cy2 - cy1 + 2 * (reach.top + reach.bottom)};
     b = b.intersected(clip);
-    int x0 = static_cast<int>(std::floor(b.x)), y0 = static_cast<int>(std::floor(b.y));
-    int x1 = static_cast<int>(std::ceil(b.right())), y1 = static_cast<int>(std::ceil(b.bottom()));
+    int x0 = core::saturated<int>(std::floor(b.x), 0),
+        y0 = core::saturated<int>(std::floor(b.y), 0);
+    int x1 = core::saturated<int>(std::ceil(b.right()), 0),
+        y1 = core::saturated<int>(std::ceil(b.bottom()), 0);
     if (b.empty() || x1 <= x0 || y1 <= y0) {
         rc.color = saved;
         return;

@@ -10,6 +10,7 @@
 
 #include "platform/classic/render.h"
 #include "platform/core/log.h"
+#include "platform/core/whole_number.h"
 
 namespace classic {
 namespace {
@@ -47,8 +48,8 @@ Rect drawnBox(Document& doc, const std::string& id) {
     double y0 = std::floor(std::min(ink.y, logical.y) - margin);
     double x1 = std::ceil(std::max(ink.x + ink.width, logical.x + logical.width) + margin);
     double y1 = std::ceil(std::max(ink.y + ink.height, logical.y + logical.height) + margin);
-    int w = static_cast<int>(std::min(x1 - x0, 8192.0)),
-        h = static_cast<int>(std::min(y1 - y0, 8192.0));
+    int w = core::saturated<int>(std::min(x1 - x0, 8192.0), 0),
+        h = core::saturated<int>(std::min(y1 - y0, 8192.0), 0);
     if (w <= 0 || h <= 0) return {};
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_t* cr = cairo_create(s);
@@ -133,6 +134,12 @@ class VectorNode : public DisplayObjectContainer {
         // Draw in device pixels on a picture of its own, run it through the colour
         // transform, then place it.
         Rect device = rc.matrix.mapRect(contentBounds());
+        // Bounds beyond a picture's largest size (or not finite) are not drawn.
+        auto inRange = [](double v) { return v > -1e6 && v < 1e6; };
+        if (!inRange(device.x) || !inRange(device.y) || !inRange(device.right()) ||
+            !inRange(device.bottom())) {
+            return;
+        }
         int x0 = static_cast<int>(std::floor(device.x)) - 1,
             y0 = static_cast<int>(std::floor(device.y)) - 1;
         int w = static_cast<int>(std::ceil(device.right())) + 1 - x0;

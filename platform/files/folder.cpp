@@ -1,14 +1,10 @@
 #include "platform/files/folder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 #include "platform/files/names.h"
 #include "platform/host/runtime.h"
@@ -23,63 +19,19 @@ std::string quoted(std::string_view name) {
     return out + "'";
 }
 
-std::string errnoText() {
-    return std::strerror(errno);
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
-    auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        return false;
-    };
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return fail("cannot create folder: " + ec.message());
-
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return fail("cannot create a temporary file: " + errnoText());
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : "cannot write: " + errnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = "cannot close: " + errnoText();
+    if (ec) {
+        if (error) *error = "cannot create folder: " + ec.message();
+        return false;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        why = "cannot replace the file: " + errnoText();
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return fail(why);
-    }
-    syncFolder(folder);
-    return true;
+    return core::writeFileAtomically(path, bytes, error);
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::string* error) {
@@ -188,7 +140,7 @@ bool Folder::remove(std::string_view name) const {
                          (ec ? ec.message() : std::string("no such file")));
         return false;
     }
-    syncFolder(path->parent_path());
+    core::syncFolder(path->parent_path());
     return true;
 }
 

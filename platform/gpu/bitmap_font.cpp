@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_number.h"
 
 namespace gpu {
 namespace {
@@ -233,10 +234,10 @@ void blitScaled(const core::Image& src, const Rect& from, core::Image& dst, doub
         return;
     double tr = (tint >> 16 & 0xFF) / 255.0, tg = (tint >> 8 & 0xFF) / 255.0,
            tb = (tint & 0xFF) / 255.0;
-    int x0 = std::max(0, static_cast<int>(std::floor(x))),
-        y0 = std::max(0, static_cast<int>(std::floor(y)));
-    int x1 = std::min(dst.width, static_cast<int>(std::ceil(x + w)));
-    int y1 = std::min(dst.height, static_cast<int>(std::ceil(y + h)));
+    int x0 = std::max(0, core::saturated<int>(std::floor(x), 0)),
+        y0 = std::max(0, core::saturated<int>(std::floor(y), 0));
+    int x1 = std::min(dst.width, core::saturated<int>(std::ceil(x + w), 0));
+    int y1 = std::min(dst.height, core::saturated<int>(std::ceil(y + h), 0));
     double sx = from.width / w, sy = from.height / h;
     auto sample = [&](int px, int py, int ch) -> double {
         px = std::clamp(px, static_cast<int>(from.x), static_cast<int>(from.right()) - 1);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/whole_number.h"
+
 namespace gpu {
 namespace {
 constexpr double kTimeSlack = 1e-9;
@@ -70,7 +72,8 @@ void MovieClip::advanceTime(double seconds) {
         rest = time_ - total;
         time_ = total;
     }
-    int frame = std::min(numFrames() - 1, static_cast<int>(std::floor(time_ * fps_ + kTimeSlack)));
+    int frame =
+        std::min(numFrames() - 1, core::saturated<int>(std::floor(time_ * fps_ + kTimeSlack), 0));
     showFrame(frame);
     if (completed) {
         // Keep ourselves alive: a "complete" handler may dispose the clip.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_number.h"
 
 namespace gpu {
 
@@ -111,12 +112,22 @@ QuadVertex at(const QuadVertex c[4], float s, float t) {
     return lerp(lerp(c[0], c[1], s), lerp(c[2], c[3], s), t);
 }
 
+// The most cells a side of the grid may have; a quad that would need more (far larger than
+// any screen) is not drawn.
+constexpr int kMaxGridSize = 256;
+
+// Cells per side for drawing a quad safely: 1 for an ordinary quad, 0 when it cannot be
+// drawn (a corner is not a finite position, or it is too large for any grid).
 int gridSizeFor(const QuadVertex c[4], int textureWidth, int textureHeight) {
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return 0;
+    }
     double area = std::abs(static_cast<double>(c[1].x - c[0].x) * (c[2].y - c[0].y) -
                            static_cast<double>(c[1].y - c[0].y) * (c[2].x - c[0].x));
     double load = area * std::max(textureWidth, textureHeight);
-    if (load <= kSafeAreaTimesTexels) return 1;
-    return static_cast<int>(std::ceil(std::sqrt(load / kSafeAreaTimesTexels)));
+    if (!(load > kSafeAreaTimesTexels)) return 1;
+    int n = core::truncatedOr<int>(std::ceil(std::sqrt(load / kSafeAreaTimesTexels)), 0);
+    return n <= kMaxGridSize ? n : 0;
 }
 
 }  // namespace
@@ -149,8 +160,8 @@ bool Painter::copyUpright(const std::shared_ptr<TextureSource>& source, const Qu
     int flip = SDL_FLIP_NONE;
     if ((c[1].x < c[0].x) != (c[1].u < c[0].u)) flip |= SDL_FLIP_HORIZONTAL;
     if ((c[2].y < c[0].y) != (c[2].v < c[0].v)) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect from{static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(du),
-                  static_cast<int>(dv)};
+    SDL_Rect from{core::truncatedOr<int>(u0, 0), core::truncatedOr<int>(v0, 0),
+                  core::truncatedOr<int>(du, 0), core::truncatedOr<int>(dv, 0)};
     SDL_FRect to{std::min(c[0].x, c[1].x), std::min(c[0].y, c[2].y), std::abs(c[1].x - c[0].x),
                  std::abs(c[2].y - c[0].y)};
     SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
@@ -167,17 +178,21 @@ bool Painter::copyUpright(const std::shared_ptr<TextureSource>& source, const Qu
 
 void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
                        BlendMode blend) {
+    // A quad placed at NaN or an infinity (a broken position) has nowhere to be drawn.
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return;
+    }
     if (source && software_ && copyUpright(source, corners, blend)) return;
     if (source) {
         int n = gridSizeFor(corners, source->width(), source->height());
+        if (n == 0) return;
         if (n > 1) {
             for (int j = 0; j < n; ++j) {
                 for (int i = 0; i < n; ++i) {
-                    const float cells = static_cast<float>(n);
-                    float s0 = static_cast<float>(i) / cells,
-                          s1 = static_cast<float>(i + 1) / cells;
-                    float t0 = static_cast<float>(j) / cells,
-                          t1 = static_cast<float>(j + 1) / cells;
+                    float s0 = static_cast<float>(i) / static_cast<float>(n),
+                          s1 = static_cast<float>(i + 1) / static_cast<float>(n);
+                    float t0 = static_cast<float>(j) / static_cast<float>(n),
+                          t1 = static_cast<float>(j + 1) / static_cast<float>(n);
                     const QuadVertex cell[4] = {at(corners, s0, t0), at(corners, s1, t0),
                                                 at(corners, s0, t1), at(corners, s1, t1)};
                     drawQuadUnsplit(source, cell, blend);

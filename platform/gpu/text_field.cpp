@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_number.h"
 #include "platform/gpu/change_tracker.h"
 #include "platform/gpu/filter.h"
 #include "platform/text/text.h"
@@ -163,8 +164,8 @@ void TextField::update() const {
                                  c.glyph->texture->height() * c.scale});
         }
         double left = std::floor(area.x), top = std::floor(area.y);
-        pixels = core::Image(static_cast<int>(std::ceil(area.right() - left)),
-                             static_cast<int>(std::ceil(area.bottom() - top)));
+        pixels = core::Image(core::truncatedOr<int>(std::ceil(area.right() - left), 0),
+                             core::truncatedOr<int>(std::ceil(area.bottom() - top), 0));
         for (const PlacedChar& c : layout.chars) {
             const auto& t = c.glyph->texture;
             if (!t || !t->source()) continue;

@@ -103,6 +103,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.appDir = v;
         } else if (a == "--storage-dir") {
             if (!value(v)) return fail("--storage-dir needs a folder");
+            // An empty name would silently mean the user's own storage folder.
+            if (v.empty()) return fail("--storage-dir needs a folder, not an empty name");
             o.storageDir = v;
         } else if (a == "--script") {
             if (!value(v)) return fail("--script needs a file");

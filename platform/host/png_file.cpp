@@ -1,8 +1,8 @@
 #include "platform/host/png_file.h"
 
-#include <fstream>
 #include <system_error>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/png_codec.h"
 
 namespace host {
@@ -25,14 +25,9 @@ bool writeFramePng(const core::Image& frame, const std::filesystem::path& file,
         *error = "the frame could not be encoded";
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        *error = "cannot write " + file.string();
+    std::string why;
+    if (!core::writeFileAtomically(file, bytes, &why)) {
+        *error = "cannot write " + file.string() + " (" + why + ")";
         return false;
     }
     return true;

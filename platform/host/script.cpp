@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/clock.h"
 #include "platform/core/input.h"
@@ -13,6 +12,10 @@ namespace {
 
 // Longest wait or drag a script may ask for (a day); keeps frame counts in range.
 constexpr double kMaxSeconds = 86400.0;
+// The most frames one `frames` line may ask for: a day, like the longest wait.
+constexpr std::int64_t kMaxFrames = 86400LL * 60;
+// Largest script file read; a script is a short list of commands, not a stream.
+constexpr std::uintmax_t kMaxScriptBytes = 16u * 1024 * 1024;
 
 struct Token {
     std::string text;
@@ -241,6 +244,10 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::string*
                 *error = "'" + args[0].text + "' is not a frame count (a whole number from 0)";
                 return std::nullopt;
             }
+            if (c.frames > kMaxFrames) {
+                *error = "more frames than a day (" + std::to_string(kMaxFrames) + ")";
+                return std::nullopt;
+            }
             break;
         case ScriptVerb::Tap:
         case ScriptVerb::Press:
@@ -319,15 +326,28 @@ Script parseScript(std::string_view source, std::string_view fileName) {
 }
 
 Script loadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto failed = [&](const std::string& why) {
         Script script;
-        script.error = file.string() + ": cannot read the script";
+        script.error = file.string() + ": " + why;
         return script;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return failed("cannot read the script: no such file");
+    if (!std::filesystem::is_regular_file(status)) {
+        return failed("cannot read the script: not a regular file");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), file.string());
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return failed("cannot read the script");
+    // Read one byte past the cap, so that a file that grows while read is caught too.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return failed("cannot read the script");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        return failed("cannot read the script: it is larger than 16 MiB");
+    }
+    return parseScript(text, file.string());
 }
 
 }  // namespace host

@@ -21,6 +21,27 @@ namespace {
 constexpr std::int64_t kMaxInputBytes = 256LL * 1024 * 1024;
 constexpr std::int64_t kMaxFrames = 30LL * 60 * Sound::kSampleRate;
 constexpr int kIoBufferSize = 64 * 1024;
+// What a sound file may declare: anything outside is a damaged or hostile header, refused
+// before a decoder or resampler is set up for it.
+constexpr int kMaxChannels = 8;
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 192000;
+constexpr std::int64_t kMaxSeconds = 30LL * 60;
+
+// Why a stream's declared format is refused ("" when it is acceptable). A value of 0 is not
+// declared yet (compressed formats tell it only once probed).
+std::string refusedFormat(int channels, int sampleRate, bool mustBeDeclared) {
+    if (channels > kMaxChannels || channels < 0 || (mustBeDeclared && channels == 0)) {
+        return std::to_string(channels) + " channels (at most " + std::to_string(kMaxChannels) +
+               ")";
+    }
+    if (sampleRate > kMaxSampleRate || sampleRate < 0 ||
+        ((mustBeDeclared || sampleRate != 0) && sampleRate < kMinSampleRate)) {
+        return "a sample rate of " + std::to_string(sampleRate) + " Hz (from " +
+               std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + ")";
+    }
+    return "";
+}
 
 std::string ffmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -96,9 +117,30 @@ struct Decode {
         return false;
     }
 
+    // Refuses a file whose header declares an absurd format or length, before anything is
+    // decoded or resampled.
+    bool headerIsSane(bool probed) {
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            const AVCodecParameters* p = format->streams[i]->codecpar;
+            if (p->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+            std::string why = refusedFormat(p->ch_layout.nb_channels, p->sample_rate, false);
+            if (!why.empty()) return fail("the header declares " + why);
+        }
+        // A length guessed from the bit rate alone is no declaration; the decoded length is
+        // bounded anyway.
+        if (probed && format->duration != AV_NOPTS_VALUE &&
+            format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE &&
+            format->duration > kMaxSeconds * AV_TIME_BASE) {
+            return fail("the header declares more than 30 minutes");
+        }
+        return true;
+    }
+
     bool open() {
+        if (!headerIsSane(false)) return false;
         int rc = avformat_find_stream_info(format, nullptr);
         if (rc < 0) return fail("no stream information (" + ffmpegError(rc) + ")");
+        if (!headerIsSane(true)) return false;
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (stream < 0 || decoder == nullptr) return fail("no audio stream");
@@ -111,6 +153,8 @@ struct Decode {
         if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0) {
             return fail("no sample rate or channels");
         }
+        std::string why = refusedFormat(codec->ch_layout.nb_channels, codec->sample_rate, true);
+        if (!why.empty()) return fail("the stream has " + why);
         packet = av_packet_alloc();
         frame = av_frame_alloc();
         return packet != nullptr && frame != nullptr ? true : fail("out of memory");

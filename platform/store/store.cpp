@@ -1,5 +1,7 @@
 #include "platform/store/store.h"
 
+#include <cmath>
+
 #include "platform/host/runtime.h"
 #include "platform/store/database.h"
 
@@ -48,7 +50,10 @@ Value Store::get(std::string_view key) const {
 
 std::optional<double> Store::number(std::string_view key) const {
     Value v = get(key);
-    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) return std::nullopt;
+        return *d;
+    }
     if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
     return std::nullopt;
 }
@@ -83,6 +88,14 @@ void Store::set(std::string_view key, Value value) {
 
 void Store::remove(std::string_view key) {
     set(key, Value{});
+}
+
+bool Store::inMemoryOnly() const {
+    return database_->inMemoryOnly();
+}
+
+void Store::setBusyTimeoutMilliseconds(int milliseconds) {
+    Database::setBusyTimeoutMilliseconds(milliseconds);
 }
 
 bool Store::flush() {

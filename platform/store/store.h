@@ -21,7 +21,9 @@ class Store {
   public:
     // The store of that name in the runtime's private storage; opening a name that is
     // already open gives the same store. The program always gets a store: a damaged
-    // database file is set aside and a new one started.
+    // database file is set aside and a new one started; a file that is locked, cannot be
+    // written or is a symbolic link is left alone and the run keeps its values in memory
+    // (see database.h).
     static std::shared_ptr<Store> open(std::string_view name);
     // The same, in the database file at that path (tests, tools).
     static std::shared_ptr<Store> open(std::string_view name,
@@ -39,7 +41,7 @@ class Store {
     Value get(std::string_view key) const;
     bool has(std::string_view key) const { return !isAbsent(get(key)); }
     // Typed reads: nullopt when the key is absent or holds another kind. number() also
-    // reads a whole number.
+    // reads a whole number, and never gives NaN or an infinity (those read as absent).
     std::optional<double> number(std::string_view key) const;
     std::optional<std::int64_t> whole(std::string_view key) const;
     std::optional<std::string> text(std::string_view key) const;
@@ -60,6 +62,11 @@ class Store {
     // in which case they stay pending.
     bool flush();
     bool hasPendingChanges() const { return !pending_.empty(); }
+    // True when this run cannot save to the database file (its changes live in memory).
+    bool inMemoryOnly() const;
+
+    // How long opening or saving waits for another program's lock (default 2000 ms).
+    static void setBusyTimeoutMilliseconds(int milliseconds);
 
   private:
     Store(std::string name, std::shared_ptr<Database> database);

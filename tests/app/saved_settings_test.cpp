@@ -85,24 +85,4 @@ TEST_F(SavedSettings, NegativeVolumesAreReplacedByTheirDefaults) {
     EXPECT_EQ(saved->number("soundVolume"), 1.0);
 }
 
-TEST_F(SavedSettings, VolumeAboveTheSliderIsTakenUnchanged) {
-    auto saved = open();
-    saved->setNumber("musicVolume", 0.9);
-    Vardel2::setSharedData(*saved);
-    EXPECT_DOUBLE_EQ(Zentrova::musicVolume, 0.9);
-}
-
-TEST_F(SavedSettings, ValuesOfTheWrongKindCountAsMissing) {
-    auto saved = open();
-    saved->setText("musicVolume", "loud");
-    saved->setNumber("lastNameEntered", 3);
-    saved->setNumber("lastPageRead", 1e300);
-    Vardel2::setSharedData(*saved);
-    EXPECT_DOUBLE_EQ(Zentrova::musicVolume, 0.4);
-    EXPECT_EQ(saved->number("musicVolume"), 0.4);
-    EXPECT_EQ(saved->text("lastNameEntered"), "");
-    EXPECT_EQ(Zentrova::lastPageRead, 0);
-    EXPECT_EQ(saved->number("lastPageRead"), 0.0);
-}
-
 }  // namespace

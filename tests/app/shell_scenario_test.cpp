@@ -123,4 +123,36 @@ TEST(ShellScenario, DeactivationPausesAndBackKeyExits) {
     EXPECT_FALSE(laterSawUnhandled);
 }
 
+// The back key ends the program on Android and the desktop only; only Android lets the
+// screen sleep while the program is in the background and keeps it awake when it returns.
+TEST(ShellScenario, BackKeyAndIdleModeFollowThePlatform) {
+    struct Row {
+        const char* device;
+        bool backExits;
+        bool androidIdle;
+    } rows[] = {{"desktop", true, false}, {"tablet-4x3", false, false}, {"phone-16x9", true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.device);
+        testsupport::HarnessOptions options;
+        options.device = row.device;
+        testsupport::Harness h(options);
+        ASSERT_TRUE(h.waitForLog("Loading Menu", kLoadLimit));
+        // Past the splash films on phone and tablet, which keep the screen awake themselves.
+        for (int i = 0; i < 20 * 60 && activeName() != "Menu"; ++i) h.frames(1);
+        ASSERT_EQ(activeName(), "Menu");
+        auto& runtime = host::Runtime::instance();
+        EXPECT_EQ(runtime.idleMode(), host::IdleMode::Normal);
+        runtime.setIdleMode(host::IdleMode::KeepAwake);
+        h.deactivate();
+        EXPECT_EQ(runtime.idleMode(),
+                  row.androidIdle ? host::IdleMode::Normal : host::IdleMode::KeepAwake);
+        runtime.setIdleMode(host::IdleMode::Normal);
+        h.activate();
+        EXPECT_EQ(runtime.idleMode(),
+                  row.androidIdle ? host::IdleMode::KeepAwake : host::IdleMode::Normal);
+        h.key("back");
+        EXPECT_EQ(h.exited(), row.backExits);
+    }
+}
+
 }  // namespace

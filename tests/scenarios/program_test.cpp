@@ -10,6 +10,7 @@
 
 #include "platform/core/png_codec.h"
 #include "tests/support/pack_dir.h"
+#include "tests/support/require_pack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -82,12 +83,21 @@ TEST_F(ProgramTest, SmokeScriptRunsToTheEndAndSavesItsShot) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto image = decodeFile(work() / "smoke.png");
     ASSERT_TRUE(image.has_value()) << "smoke.png missing or not a PNG\n" << r.output;
-    EXPECT_EQ(image->width, 1366);
-    EXPECT_EQ(image->height, 768);
+    ASSERT_EQ(image->width, 1366);
+    ASSERT_EQ(image->height, 768);
+    // The menu is drawn: the sky at the top left, the storybook card's blue face.
+    const std::uint8_t* sky = image->pixel(40, 10);
+    EXPECT_GT(sky[2], 200);
+    EXPECT_GT(sky[2], sky[0] + 60);
+    const std::uint8_t* card = image->pixel(730, 190);
+    EXPECT_GT(card[2], 150);
+    EXPECT_GT(card[2], card[0] + 60);
+    EXPECT_LT(card[1], card[2]);
 }
 
 TEST_F(ProgramTest, ShotHasTheDeviceSize) {
     fs::path script = writeScript("tablet.txt", "frames 2\nshot out/tablet.png\n");
+    fs::create_directories(work() / "out");  // a shot makes no folder
     Result r = runScript(script, {"--device", "tablet-4x3"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto image = decodeFile(work() / "out" / "tablet.png");
@@ -121,6 +131,31 @@ TEST_F(ProgramTest, MissingScriptExitsWithTwo) {
     EXPECT_THAT(r.output, HasSubstr("absent.txt: cannot read the script"));
 }
 
+TEST_F(ProgramTest, AScriptThatIsNoFileExitsWithTwo) {
+    for (const fs::path& script : {work(), fs::path("/dev/zero")}) {
+        Result r = runScript(script);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(script.string() + ": cannot read the script: not a "
+                                                          "regular file"));
+    }
+}
+
+TEST_F(ProgramTest, AShotIntoAMissingFolderExitsWithOneAndMakesNoFolder) {
+    const fs::path missing = work() / "no" / "such";
+    fs::path script =
+        writeScript("shot.txt", "frames 2\nshot " + (missing / "x.png").string() + "\nframes 1\n");
+    Result r = runScript(script);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr(script.string() + ":2: shot: cannot write"));
+    EXPECT_FALSE(fs::exists(work() / "no"));
+}
+
+TEST_F(ProgramTest, AnEmptyStorageFolderNameExitsWithTwo) {
+    Result r = run({"--headless", "--storage-dir", ""});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_THAT(r.output, StartsWith("vardel2: --storage-dir needs a folder"));
+}
+
 TEST_F(ProgramTest, BadOptionsExitWithTwoAndOneLine) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--device", "toaster"}, {"--bogus"}, {"--script"}}) {
@@ -147,7 +182,7 @@ namespace {
 // Headless time is virtual: the same script gives the same pictures on a busy machine as on
 // an idle one, also while files are still loading behind the progress bar.
 TEST_F(ProgramTest, HeadlessRunsDrawTheSameFramesEveryTime) {
-    if (testsupport::defaultPackDir().empty()) GTEST_SKIP() << "no asset pack";
+    if (testsupport::defaultPackDir().empty()) VARDEL2_SKIP_WITHOUT_PACK("no asset pack");
     fs::path script =
         writeScript("twice.txt", "wait 0.1\nshot loading.png\nwait 3\nshot menu.png\n");
     std::vector<std::vector<std::uint8_t>> runs[2];

@@ -128,6 +128,9 @@ core::Image Harness::frame() const {
 
 bool Harness::shot(const std::filesystem::path& file) const {
     std::string error;
+    // Tests keep their pictures in folders of their own; the program's shot makes none.
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!host::writeFramePng(frame(), file, &error)) {
         ADD_FAILURE() << "shot " << file << ": " << error;
         return false;

@@ -2,8 +2,23 @@
 
 #include <optional>
 
-#include "common/WholeNumber.h"
+#include "common/StoredValues.h"
+#include "platform/core/whole_number.h"
 #include "platform/store/store.h"
+
+namespace {
+
+// A stored score that a game can have earned: its fraction cut, from 1 to the largest
+// 32-bit whole number. NaN, infinities, negatives and numbers beyond that count as missing.
+std::optional<std::int32_t> storedScore(const store::Store& table, const std::string& key) {
+    std::optional<double> score = stored::number(table, key);
+    if (!score) return std::nullopt;
+    std::int32_t whole = core::truncatedOr<std::int32_t>(*score, 0);
+    if (whole < 1) return std::nullopt;
+    return whole;
+}
+
+}  // namespace
 
 std::string ScoreTable::scoreKey(int row) {
     return "highScore" + std::to_string(row + 1);
@@ -15,10 +30,9 @@ std::string ScoreTable::nameKey(int row) {
 ScoreTable::Rows ScoreTable::read(store::Store& table) {
     Rows rows;
     for (int i = 0; i < ROWS; ++i) {
-        std::optional<double> score = table.number(scoreKey(i));
-        if (score && *score != 0) {
-            rows[i].score = wholeNumber(*score);
-            rows[i].name = table.text(nameKey(i)).value_or("");
+        if (std::optional<std::int32_t> score = storedScore(table, scoreKey(i))) {
+            rows[i].score = *score;
+            rows[i].name = stored::text(table, nameKey(i)).value_or("");
         } else {
             rows[i] = ScoreEntry{};
             table.setWhole(scoreKey(i), 0);

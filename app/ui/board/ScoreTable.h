@@ -24,7 +24,9 @@ class ScoreTable {
 
     // Reads the rows; a row without a score, or with a score of 0, reads as (0, "") and both
     // of its keys are set to that in the store (saved at its next flush). A score is cut to a
-    // 32-bit whole number; a row with a score but no name keeps the empty name.
+    // 32-bit whole number; a row with a score but no name keeps the empty name. A score that
+    // no game can give (negative, NaN, infinite, beyond 32 bits) counts as missing; a score
+    // stored as text and a name stored as a number are read as such (see StoredValues.h).
     static Rows read(store::Store& table);
     // Sets all ten keys; the name goes in as a value only.
     static void write(store::Store& table, const Rows& rows);

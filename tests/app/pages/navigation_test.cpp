@@ -8,6 +8,8 @@
 #include "platform/store/store.h"
 #include "scenes/Pages/StoryWords.h"
 #include "tests/app/pages/story_fixture.h"
+#include "tests/support/page_music_table.h"
+#include "tests/support/saved_file.h"
 
 namespace storytest {
 namespace {
@@ -20,9 +22,10 @@ class Navigation : public StoryFixture {
     bool active(const gpu::ButtonPtr& b) { return b->visible() && b->touchable(); }
     void expectMusicOf(int page) {
         SCOPED_TRACE("page " + std::to_string(page));
-        EXPECT_EQ(book().musicName(), pages::musicForPage(page));
+        const std::string track = testsupport::pageMusic(page);
+        EXPECT_EQ(book().musicName(), track);
         ASSERT_NE(book().musicTrack(), nullptr);
-        EXPECT_EQ(book().musicTrack(), book().assetSet()->getSound(pages::musicForPage(page)));
+        EXPECT_EQ(book().musicTrack(), book().assetSet()->getSound(track));
     }
 };
 
@@ -102,13 +105,25 @@ TEST_F(Navigation, EveryTurnRestartsThePageMusicAndRecordsThePage) {
         expectMusicOf(expected);
         EXPECT_LT(book().musicChannel().position(), 4000);
         EXPECT_EQ(Zentrova::lastPageRead, expected);
-        ASSERT_NE(Vardel2::savedVariablesObject, nullptr);
-        EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), expected);
+        // Read back from the file: the turn itself must have saved it.
+        EXPECT_EQ(
+            testsupport::savedInFile(harness_.storageDir(), "Vardel2SavedData", "lastPageRead"),
+            std::to_string(expected));
         waitUntil(transitionAt_ + 3.6);
     }
     turn(false);
     expectMusicOf(2);
     EXPECT_EQ(Zentrova::lastPageRead, 2);
+    // Back once more, to page 1, whose picture was let go two turns ago: it is loaded again
+    // and slides in whole, never blank.
+    waitUntil(transitionAt_ + 3.6);
+    turn(false);
+    expectMusicOf(1);
+    EXPECT_EQ(page().currentPage, 1);
+    ASSERT_NE(page().currentPicture(), nullptr);
+    ASSERT_NE(page().currentPicture()->texture(), nullptr);
+    EXPECT_EQ(page().currentPicture()->width(), 1366);
+    EXPECT_EQ(page().currentPicture()->height(), 768);
 }
 
 TEST_F(Navigation, TheSoundSwitchSilencesMusicAndNarrationAndOutlivesTheVisit) {

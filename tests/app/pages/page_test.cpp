@@ -119,6 +119,39 @@ TEST_F(Page, TheSpokenWordTurnsBlueByTheCuePointsUntilTheEndMark) {
     EXPECT_EQ(lit.size(), page().WordBoxes.size());  // every word had its turn
 }
 
+// Leaving the program pauses the narration only while it plays, and coming back resumes it
+// where it was: before it starts and after it ends, leaving changes nothing.
+TEST_F(Page, DeactivationPausesTheNarrationOnlyWhileItPlays) {
+    enterBook();
+    harness_.deactivate();
+    EXPECT_FALSE(page().paused) << "not started yet";
+    harness_.activate();
+    ASSERT_TRUE(runUntil([this] { return page().NarrationStarted; }));
+
+    harness_.wait(1.5);
+    ASSERT_TRUE(page().narrationChannel().isPlaying());
+    const double position = page().narrationChannel().position();
+    const long long clock = page().CueTimer;
+    harness_.deactivate();
+    EXPECT_TRUE(page().paused);
+    EXPECT_FALSE(page().narrationChannel().isPlaying());
+    harness_.wait(1);
+    EXPECT_EQ(page().CueTimer, clock) << "the clock waits while away";
+    harness_.activate();
+    harness_.frames(1);
+    EXPECT_FALSE(page().paused);
+    ASSERT_TRUE(page().narrationChannel().isPlaying());
+    EXPECT_NEAR(page().narrationChannel().position(), position, 60) << "resumed where it was";
+
+    ASSERT_TRUE(runUntil([this] { return page().NarrationDone; }, 120));
+    harness_.deactivate();
+    EXPECT_FALSE(page().paused) << "over already";
+    EXPECT_FALSE(page().narrationChannel().isPlaying());
+    harness_.activate();
+    harness_.frames(2);
+    EXPECT_FALSE(page().narrationChannel().isPlaying()) << "an ended narration stays ended";
+}
+
 TEST_F(Page, WordsAnswerTapsOnlyOnceTheNarrationIsOver) {
     enterBook();
     const std::size_t w = tappableWord();

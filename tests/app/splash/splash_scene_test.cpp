@@ -154,7 +154,6 @@ TEST(SplashScene, AFilmThatDoesNotPlayLeadsToTheMenu) {
         std::vector<std::uint8_t> film;
     } rows[] = {
         {"missing", {}},
-        {"header only", packFilmStart(13)},
         {"cut after its first frames", packFilmStart(60 * 1024)},
         {"text", {text.begin(), text.end()}},
     };

@@ -265,6 +265,17 @@ TEST_F(AssetSetTest, FilesInPrivateStorageAndUrlsCanBeEnqueued) {
     EXPECT_EQ(set.getTexture("Dimbletots_Page_1")->width(), 5);
 }
 
+TEST_F(AssetSetTest, AMissingFolderIsAnErrorNamingIt) {
+    png("textures/1x/Global/a.png", 4, 4);
+    assets::AssetSet set;
+    set.enqueue("textures/1x/Menu");
+    set.enqueue("textures/1x/Global");
+    EXPECT_EQ(set.queueLength(), 1u);
+    EXPECT_TRUE(log.hasError("has no folder 'textures/1x/Menu'"));
+    EXPECT_TRUE(log.hasError((temp.path() / "app").string()));
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
 TEST_F(AssetSetTest, AddressesThatLeaveTheirFolderAreRefused) {
     assets::AssetSet set;
     for (const char* a : {"../outside", "/etc", "textures/../../x.png", "ftp://example.com/a.png",

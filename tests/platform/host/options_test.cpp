@@ -72,6 +72,7 @@ TEST(Options, BadArgumentsExitWithTwoAndOneLine) {
         {{"--headless", "--device", "Tablet-4x3"}, "unknown device profile"},
         {{"--app-dir"}, "--app-dir needs a folder"},
         {{"--storage-dir"}, "--storage-dir needs a folder"},
+        {{"--storage-dir", ""}, "not an empty name"},
         {{"--script"}, "--script needs a file"},
         {{"--window", "big"}, "--window needs a size"},
         {{"--window", "0x600"}, "--window needs a size"},

@@ -207,6 +207,7 @@ TEST_F(ScriptDriverTest, ShotSavesTheFrameLastRendered) {
     auto dir =
         std::filesystem::temp_directory_path() / ("vardel2-shot-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub");
     beforeRun_.push_back([] {
         // Paints the left half red from frame 3 on.
         core::FrameLoop::instance().add(core::FramePhase::Render, [] {
@@ -244,6 +245,17 @@ TEST_F(ScriptDriverTest, ShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(play("frames 1\nshot /proc/no/such/place.png\nframes 10\n"), 1);
     EXPECT_EQ(frame(), 1);
     EXPECT_THAT(driver_->failure(), HasSubstr("demo.txt:2: shot: "));
+}
+
+TEST_F(ScriptDriverTest, ShotIntoAMissingFolderFailsTheRunAndMakesNoFolder) {
+    const auto base =
+        std::filesystem::temp_directory_path() / ("vardel2-noshot-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(play("frames 1\nshot " + (base / "dir" / "x.png").string() + "\nframes 10\n"), 1);
+    EXPECT_EQ(frame(), 1);
+    EXPECT_THAT(driver_->failure(), HasSubstr("demo.txt:2: shot: "));
+    EXPECT_THAT(driver_->failure(), HasSubstr("no such folder"));
+    EXPECT_FALSE(std::filesystem::exists(base));
 }
 
 TEST_F(ScriptDriverTest, DriverCanBeFedCommandByCommand) {

@@ -146,16 +146,39 @@ TEST_F(ParticlesTest, NothingMovesWhileRenderingIsStopped) {
     EXPECT_EQ(system->numParticles(), n);
 }
 
+// Where the particles are, not only how many (the rate fixes the count whatever the seed):
+// an emitter that scatters its particles draws the same picture for the same seed only.
 TEST_F(ParticlesTest, SameSeedSameParticles) {
-    auto run = [&] {
-        core::Random::instance().seed(99);
+    std::string pex = kPex;
+    pex.replace(pex.find("<angle value=\"90\"/>"), std::string("<angle value=\"90\"/>").size(),
+                "<angle value=\"90\"/><angleVariance value=\"180\"/><speedVariance value=\"80\"/>");
+    auto cfg = particles::EmitterConfig::fromPex(pex, "scatter.pex");
+    ASSERT_TRUE(cfg.has_value());
+    core::Image px(8, 8);
+    std::fill(px.rgba.begin(), px.rgba.end(), 255);
+    system->removeFromParent();
+    system =
+        std::make_shared<particles::ParticleSystem>(*cfg, gpu::Texture::fromImage(std::move(px)));
+    layer->stage()->addChild(system);
+    layer->juggler().add(system);
+    system->setEmitterX(683);
+    system->setEmitterY(384);
+    auto picture = [&](std::uint64_t seed) {
+        core::Random::instance().seed(seed);
         system->stop(true);
         system->start(1);
         gpu_test::runFrames(20);
-        return system->numParticles();
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int y = 0; y < 768; y += 2)
+            for (int x = 0; x < 1366; x += 2) hash = (hash ^ output.pixel(x, y)) * 1099511628211ull;
+        return std::make_pair(system->numParticles(), hash);
     };
-    int first = run();
-    EXPECT_EQ(run(), first);
+    const auto first = picture(99);
+    ASSERT_GT(first.first, 0);
+    EXPECT_EQ(picture(99), first);
+    const auto other = picture(100);
+    EXPECT_EQ(other.first, first.first) << "the rate fixes the count";
+    EXPECT_NE(other.second, first.second) << "another seed scatters them elsewhere";
 }
 
 TEST_F(ParticlesTest, DisposeStopsEverything) {

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string("J\xC3\xBCrgen \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x90\x89")},
         RoundTrip{"embeddedNul", std::string("a\0b", 3)}, RoundTrip{"true", true},
         RoundTrip{"false", false}),
-    [](const auto& tested) { return std::string(tested.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(StoreTest, TypedReadsAnswerOnlyForTheirKind) {
     auto s = open("typed");

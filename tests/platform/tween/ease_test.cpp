@@ -55,6 +55,16 @@ const Sample kSamples[] = {
     {"bounceOut", 0.8, 7.5625 * std::pow(0.8 - 2.25 / 2.75, 2) + 0.9375},
     {"bounceOut", 0.95, 7.5625 * std::pow(0.95 - 2.625 / 2.75, 2) + 0.984375},
     {"bounceInOut", 0.75, (1.0 + 0.765625) / 2.0},
+    // The other half of each in-out curve.
+    {"cubicInOut", 0.75, 0.9375},
+    {"quartInOut", 0.75, 0.96875},
+    {"quintInOut", 0.25, 16.0 * std::pow(0.25, 5)},
+    {"sineInOut", 0.75, 1.0 - (1.0 - std::sqrt(0.5)) / 2.0},
+    {"expoInOut", 0.75, 1.0 - 1.0 / 64.0},
+    {"circInOut", 0.7, 0.9},
+    {"backInOut", 0.75, 1.0 - 0.125 * (3.5949095 * 0.5 - 2.5949095)},
+    {"elasticInOut", 0.75, 1.0 + 0.5 / 32.0 * std::sin(-0.6125 * 2.0 * pi / 0.45)},
+    {"bounceInOut", 0.25, (1.0 - 0.765625) / 2.0},
 };
 
 class EaseSampleTest : public ::testing::TestWithParam<Sample> {};

@@ -53,9 +53,9 @@ TEST_F(MenuWalk, FromStartUpToTheMenuThenEachActivityAndBack) {
         ASSERT_NE(menu, nullptr);
         tapButton(visit.button);
         h->wait(0.35);  // the button's sound, then the request
-        if (visit.cover) {
-            EXPECT_TRUE(root()->cover()->touchable());
-        }
+        // The cover rises for every switch but the coloring book's.
+        EXPECT_EQ(root()->cover()->touchable(), visit.cover);
+        EXPECT_EQ(root()->cover()->alpha() > 0, visit.cover);
         ASSERT_TRUE(waitUntil(
             [&] { return activeScene() && activeScene()->name() == visit.scene && coverDown(); },
             15));

@@ -14,6 +14,8 @@
 #include "scenes/Pages/PageManager.h"
 #include "scenes/Pages/StoryWords.h"
 #include "tests/support/harness.h"
+#include "tests/support/page_music_table.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/warning_log.h"
 
 namespace {
@@ -118,13 +120,14 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
         SCOPED_TRACE("page " + std::to_string(p));
         BookPage& page = *book->page();
         ASSERT_EQ(page.currentPage, p);
-        EXPECT_EQ(book->musicName(), pages::musicForPage(p));
+        EXPECT_EQ(book->musicName(), testsupport::pageMusic(p));
         EXPECT_TRUE(book->musicChannel().isPlaying());
         EXPECT_EQ(book->backArrow()->visible(), p != 1);
         EXPECT_EQ(book->forwardArrow()->visible(), p != PageManager::MAX_PAGE);
         if (p > 1) {
             EXPECT_EQ(Zentrova::lastPageRead, p);
-            EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), p);
+            EXPECT_EQ(testsupport::savedInFile(h_.storageDir(), "Vardel2SavedData", "lastPageRead"),
+                      std::to_string(p));
         }
         ASSERT_FALSE(page.WordBoxes.empty());
         if (p == PageManager::MAX_PAGE) {
@@ -140,7 +143,8 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
     tapOn(*book->homeButton());
     ASSERT_TRUE(runUntil([] { return active<Menu>() != nullptr; }, 10));
     ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
-    EXPECT_EQ(Vardel2::savedVariablesObject->whole("lastPageRead"), PageManager::MAX_PAGE);
+    EXPECT_EQ(testsupport::savedInFile(h_.storageDir(), "Vardel2SavedData", "lastPageRead"),
+              std::to_string(PageManager::MAX_PAGE));
     // No picture, sound or tweened property missing on the whole way.
     EXPECT_EQ(warnings_.lines(), std::vector<std::string>{});
 }

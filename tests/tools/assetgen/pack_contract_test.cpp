@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/require_pack.h"
 #include "tools/assetgen/check/pack_check.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(PackContract, EveryNameTheApplicationLooksUpIsInThePack) {
     const fs::path pack = packDir();
     if (pack.empty() || !fs::is_directory(pack))
-        GTEST_SKIP() << "no asset pack at " << pack << " (VARDEL2_ASSETS off?)";
+        VARDEL2_SKIP_WITHOUT_PACK("no asset pack at " + pack.string() + " (VARDEL2_ASSETS off?)");
     const fs::path listPath = fs::path(std::getenv("VARDEL2_SOURCE_DIR")) / "app/asset_names.txt";
     std::vector<std::string> errors;
     const auto expected = parseList(readFile(listPath), errors);
@@ -157,7 +158,7 @@ TEST(PackContractList, RejectsMalformedLines) {
 
 TEST(PackContractList, TheApplicationListFailsWhenANameIsMissingFromThePack) {
     const fs::path pack = packDir();
-    if (pack.empty() || !fs::is_directory(pack)) GTEST_SKIP() << "no asset pack";
+    if (pack.empty() || !fs::is_directory(pack)) VARDEL2_SKIP_WITHOUT_PACK("no asset pack");
     // A temporary list: the real first entry plus a name nobody generates.
     const auto problems = check(
         pack, "textures/1x/Global picture loading\ntextures/1x/Global picture NoSuchPicture\n");

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "tests/support/require_pack.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -76,10 +78,11 @@ class StoryPack : public testing::Test {
     void SetUp() override {
         av_log_set_level(AV_LOG_ERROR);
         const char* build = std::getenv("VARDEL2_BUILD_DIR");
-        if (!build) GTEST_SKIP() << "VARDEL2_BUILD_DIR not set";
+        if (!build) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_BUILD_DIR not set");
         pack_ = fs::path(build) / "pack";
         const fs::path timing = fs::path(build) / "storygen" / "narration_timing.json";
-        if (!fs::exists(timing)) GTEST_SKIP() << "the story is not generated in this build";
+        if (!fs::exists(timing))
+            VARDEL2_SKIP_WITHOUT_PACK("the story is not generated in this build");
         std::ifstream in(timing);
         timing_ = nlohmann::json::parse(in);
         ASSERT_TRUE(xml_.load_file((pack_ / "Narration" / "page_strings.xml").c_str()));

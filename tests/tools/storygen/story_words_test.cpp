@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/scenes/Pages/StoryWords.h"
+#include "tests/support/page_music_table.h"
 
 using namespace pages;
 
@@ -135,12 +136,7 @@ TEST(StepHighlight, ExtraCuesColourNothingAndOnlyTheLastEnds) {
 }
 
 TEST(MusicForPage, EveryPageHasItsTrackAndNeighboursDiffer) {
-    const std::map<std::string, std::vector<int>> table = {
-        {"Music1", {1}},           {"Music2", {2, 29, 35, 37}},      {"Music3", {3, 14}},
-        {"Music4", {4, 26, 34}},   {"Music5", {5, 17, 25, 33}},      {"Music6", {6, 13, 27}},
-        {"Music7", {8, 23}},       {"Music8", {10, 21, 30}},         {"Music9", {11, 20, 24, 28}},
-        {"Music10", {12, 16, 36}}, {"Music11", {9, 15, 18, 22, 32}}, {"Music12", {7, 19, 31}},
-    };
+    const auto& table = testsupport::pageMusicTable();
     int pages = 0;
     for (const auto& [track, list] : table) {
         for (int page : list) {
