@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "common/SoundRegistration.h"
 #include "platform/core/image.h"
 #include "platform/core/input.h"
+#include "platform/core/signal.h"
 #include "platform/core/viewport.h"
 
 namespace store {
@@ -73,9 +75,7 @@ class Vardel2 {
     std::shared_ptr<classic::Bitmap> classicStartupPicture_;
     std::unique_ptr<gpu::DisplayLayer> layer_;
     std::shared_ptr<assets::AssetSet> assets_;
-    int rootSlot_ = 0;
-    int activatedSlot_ = 0;
-    int deactivatedSlot_ = 0;
-    int resizeSlot_ = 0;
-    int keySlot_ = 0;
+    core::ScopedConnection rootCreated_;
+    SoundRegistration sharedSounds_;
+    core::ScopedConnection activated_, deactivated_, resized_, backKey_;
 };

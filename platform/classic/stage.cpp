@@ -12,6 +12,7 @@
 #include "platform/classic/text_field.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/redraw.h"
+#include "platform/core/reset_registry.h"
 #include "platform/host/runtime.h"
 #include "platform/text/text.h"
 
@@ -61,8 +62,33 @@ void Stage::setFocus(const std::shared_ptr<TextField>& field) {
 }
 
 Layer& Layer::instance() {
-    static Layer* layer = new Layer;
+    static Layer* layer = [] {
+        auto* l = new Layer;
+        // A restart in the same process starts with empty stages and nothing registered.
+        core::ResetRegistry::add("classic layer", [l] { l->reset(); });
+        return l;
+    }();
     return *layer;
+}
+
+void Layer::reset() {
+    stop();
+    for (Stage* stage : {native_.get(), overlay_.get()}) {
+        stage->setFocus(nullptr);
+        stage->removeChildren();
+    }
+    pressed_.clear();
+    // The texture belongs to the renderer of this run: destroyed with it when that is gone.
+    if (texture_ && textureOwner_ == host::Runtime::instance().renderer())
+        SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureOwner_ = nullptr;
+    textureW_ = textureH_ = 0;
+    textureStale_ = true;
+    canvas_.clear();
+    canvasW_ = canvasH_ = 0;
+    signature_ = 0;
+    quality_ = Quality::High;
 }
 
 Layer::Layer() : native_(std::make_shared<Stage>(false)), overlay_(std::make_shared<Stage>(true)) {

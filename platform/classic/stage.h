@@ -63,6 +63,8 @@ class Layer {
     // Registers the frame work (enterFrame, drawing) and the input handlers. Idempotent.
     void start();
     void stop();
+    // Back to the state of a new process: stopped, both stages empty (the process reset).
+    void reset();
 
     // The anti-aliasing level of everything the layer draws.
     Quality quality() const { return quality_; }

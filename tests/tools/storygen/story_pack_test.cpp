@@ -55,7 +55,7 @@ double decodedMs(const fs::path& file) {
             }
             avcodec_send_packet(ctx, nullptr);
             drain();
-            ms = samples * 1000.0 / ctx->sample_rate;
+            ms = static_cast<double>(samples) * 1000.0 / ctx->sample_rate;
         }
     }
     av_frame_free(&frame);
@@ -148,7 +148,8 @@ TEST_F(StoryPack, TheHighlightedWordIsTheWordFliteIsSpeaking) {
             ASSERT_EQ(colours[i], WordColour::Blue) << "page " << n << " word " << i;
             const nlohmann::json* speaking = nullptr;
             for (const auto& w : spoken) {
-                if (w["startMs"].get<double>() <= clock && clock < w["endMs"].get<double>())
+                const double at = static_cast<double>(clock);
+                if (w["startMs"].get<double>() <= at && at < w["endMs"].get<double>())
                     speaking = &w;
             }
             ASSERT_NE(speaking, nullptr) << "page " << n << ": flite is silent at " << clock;
