@@ -222,9 +222,8 @@ void Menu::TapParents() {
 }
 
 void Menu::allowTapsLater() {
-    tween::Tweener::instance().delayedCall(kClassicScreenTapPause,
-                                           core::weakBind(this, &Menu::allowTaps),
-                                           callKey("canTap"));
+    tween::Tweener::instance().delayedCall(
+        kClassicScreenTapPause, core::weakBind(this, &Menu::allowTaps), callKey("canTap"));
 }
 
 void Menu::allowTaps() {
