@@ -1,13 +1,17 @@
 #include "Root.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "Zentrova.h"
 #include "common/DeviceInfo.h"
 #include "common/WholeNumber.h"
 #include "platform/core/log.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
@@ -36,6 +40,23 @@ std::optional<double> numberIn(const std::any& value) {
         if (error == std::errc() && end == s->data() + s->size() && !s->empty()) return parsed;
     }
     return std::nullopt;
+}
+
+// The types a "loadRoom" event's data may have (no data at all is fine too).
+bool isRoomData(const std::any& data) {
+    if (!data.has_value()) return true;
+    const std::type_info& t = data.type();
+    return t == typeid(std::vector<int>) || t == typeid(std::vector<double>) ||
+           t == typeid(std::vector<std::any>) || t == typeid(int) || t == typeid(double) ||
+           t == typeid(unsigned) || t == typeid(long) || t == typeid(std::string);
+}
+
+std::string typeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
 }
 
 }  // namespace
@@ -86,10 +107,6 @@ void Root::resetStatics() {
     registry.clear();
 }
 
-std::shared_ptr<Root> Root::self() {
-    return std::static_pointer_cast<Root>(shared());
-}
-
 int Root::roomNumber(const std::any& data) {
     if (auto* list = std::any_cast<std::vector<int>>(&data))
         return list->size() == 1 ? (*list)[0] : 0;
@@ -124,10 +141,7 @@ void Root::start(gpu::TexturePtr background, std::shared_ptr<GlobalAssets> asset
         onGlobalProgress(1);
         return;
     }
-    std::weak_ptr<Root> weak = self();
-    globalAssets->loadQueue([weak](double ratio) {
-        if (auto root = weak.lock()) root->onGlobalProgress(ratio);
-    });
+    globalAssets->loadQueue(core::weakBind(this, &Root::onGlobalProgress));
 }
 
 void Root::onGlobalProgress(double ratio) {
@@ -136,10 +150,7 @@ void Root::onGlobalProgress(double ratio) {
     loadDone_ = true;
     gpu::Juggler* clock = frameClock();
     if (clock == nullptr) return;
-    std::weak_ptr<Root> weak = self();
-    frameCalls_.push_back(clock->delayedCall(0.15, [weak] {
-        if (auto root = weak.lock()) root->onGlobalLoaded();
-    }));
+    frameCalls_.push_back(clock->delayedCall(0.15, core::weakBind(this, &Root::onGlobalLoaded)));
 }
 
 void Root::onGlobalLoaded() {
@@ -149,11 +160,9 @@ void Root::onGlobalLoaded() {
         progressBar_.reset();
     }
     core::Log::debug("Loading Menu");
-    std::weak_ptr<Root> weak = self();
-    tween::Tweener::instance().to(startupPicture_, 0.5, {{"alpha", 0.0}},
-                                  {.delay = 0.5, .onComplete = [weak] {
-                                       if (auto root = weak.lock()) root->onFadeDone();
-                                   }});
+    tween::Tweener::instance().to(
+        startupPicture_, 0.5, {{"alpha", 0.0}},
+        {.delay = 0.5, .onComplete = core::weakBind(this, &Root::onFadeDone)});
 }
 
 void Root::onFadeDone() {
@@ -231,19 +240,19 @@ void Root::buildSceneSoon(const SceneClass& screen, bool slideIn) {
     pending_ = true;
     gpu::Juggler* clock = frameClock();
     if (clock == nullptr) return;
-    std::weak_ptr<Root> weak = self();
-    frameCalls_.push_back(clock->delayedCall(0.2, [weak, next = screen, slideIn] {
-        auto root = weak.lock();
-        if (!root) return;
-        root->pending_ = false;
-        root->activeScene_ = next.make(-1);
-        if (slideIn) {
-            root->activeScene_->setTouchable(false);
-            root->activeScene_->setX(Zentrova::STAGE_WIDTH);
-        }
-        root->sceneContainer_->addChild(root->activeScene_);
-        if (slideIn) tween::Tweener::instance().to(root->activeScene_, 1.0, {{"x", 0.0}});
-    }));
+    frameCalls_.push_back(
+        clock->delayedCall(0.2, core::weakBind(this, &Root::buildScene, screen, slideIn)));
+}
+
+void Root::buildScene(const SceneClass& screen, bool slideIn) {
+    pending_ = false;
+    activeScene_ = screen.make(-1);
+    if (slideIn) {
+        activeScene_->setTouchable(false);
+        activeScene_->setX(Zentrova::STAGE_WIDTH);
+    }
+    sceneContainer_->addChild(activeScene_);
+    if (slideIn) tween::Tweener::instance().to(activeScene_, 1.0, {{"x", 0.0}});
 }
 
 void Root::onLoadLobby(core::Event&) {
@@ -252,6 +261,13 @@ void Root::onLoadLobby(core::Event&) {
 
 void Root::onLoadRoom(core::Event& event) {
     core::Log::debug("Switching Scenes");
+    if (!isRoomData(event.data)) {
+        const auto* from = dynamic_cast<const gpu::DisplayObject*>(event.target);
+        core::Log::warnOnce("Root: \"loadRoom\" from " +
+                            (from ? from->describeTarget() : std::string("an unknown sender")) +
+                            " carries data of an unexpected type (" + typeName(event.data.type()) +
+                            "); taken as room 0");
+    }
     const SceneClass* scene = SceneTable::room(roomNumber(event.data));
     if (scene == nullptr) return;
     showStaticScene(*scene, true);

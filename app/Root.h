@@ -80,7 +80,7 @@ class Root : public gpu::Sprite {
     // Marks a request under way and builds the scene 0.2 s later on the frame clock; a
     // sliding scene starts off the stage's right edge, untouchable, and slides in over 1 s.
     void buildSceneSoon(const SceneClass& screen, bool slideIn);
-    std::shared_ptr<Root> self();
+    void buildScene(const SceneClass& screen, bool slideIn);
 
     gpu::ImagePtr startupPicture_;
     std::shared_ptr<SkinnableProgressBar> progressBar_;

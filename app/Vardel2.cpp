@@ -1,5 +1,7 @@
 #include "Vardel2.h"
 
+#include <algorithm>
+
 #include "Root.h"
 #include "Zentrova.h"
 #include "builtin/builtin.h"
@@ -65,6 +67,14 @@ Vardel2::Vardel2() {
     const int screenWidth = runtime.screenWidth();
     const int screenHeight = runtime.screenHeight();
     Zentrova::setVisibleEdges(screenWidth, screenHeight);
+    // The corner controls are placed from these edges once. A window made narrower than
+    // this later keeps this shape, fitted with borders, instead of cutting them off.
+    if (screenWidth > 0 && screenHeight > 0) {
+        const double shape = static_cast<double>(std::max(screenWidth, screenHeight)) /
+                             std::min(screenWidth, screenHeight);
+        runtime.setScreenShapes(std::max(runtime.narrowestShape(), shape),
+                                std::max(runtime.widestShape(), shape));
+    }
     core::Log::debug("screenx = " + std::to_string(screenWidth) +
                      " screeny = " + std::to_string(screenHeight));
     Zentrova::setViewport(screenWidth, screenHeight);
@@ -76,8 +86,8 @@ Vardel2::Vardel2() {
 
     // The global folders, queued but not loaded yet.
     assets_ = std::make_shared<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
-    for (const char* folder : {"textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"})
-        assets_->enqueue(folder);
+    assets_->setName("global");
+    for (const char* folder : GLOBAL_FOLDERS) assets_->enqueue(folder);
     core::Log::debug("Scale factor is " + std::to_string(Zentrova::SCALE_FACTOR));
 
     // Saved settings.
@@ -90,31 +100,28 @@ Vardel2::Vardel2() {
 
     // The GPU layer with Root as its root; Root starts once it exists.
     layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<Root>(); }, viewport);
-    rootSlot_ = layer_->rootCreated.connect([this](gpu::DisplayObject&) { onRootCreated(); });
+    rootCreated_ =
+        layer_->rootCreated.connectScoped([this](gpu::DisplayObject&) { onRootCreated(); });
 
     // The shared sound manager, registered for the whole run.
-    Root::AddSM(&sound::SoundManager::shared());
+    sharedSounds_ = SoundRegistration(&sound::SoundManager::shared());
 
-    // Activation, the Android resize and the Back key.
-    activatedSlot_ = runtime.activated.connect([this] { WindowActivated(); });
-    deactivatedSlot_ = runtime.deactivated.connect([this] { WindowDeactivated(); });
-    if (isAndroid()) {
-        resizeSlot_ = runtime.outputResized.connect([this](int, int) { StageResized(); });
+    // Activation, the Android resize and the Back key. The connections are this object's
+    // members and end with it, so they may use `this`. The desktop's screen follows the
+    // window: its resize takes the same path.
+    activated_ = runtime.activated.connectScoped([this] { WindowActivated(); });
+    deactivated_ = runtime.deactivated.connectScoped([this] { WindowDeactivated(); });
+    if (isAndroid() || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP) {
+        resized_ = runtime.outputResized.connectScoped([this](int, int) { StageResized(); });
     }
     if (isAndroid() || DeviceInfo::platform == DeviceInfo::PLATFORM_DESKTOP) {
-        keySlot_ =
-            core::Input::instance().key.connect([this](core::KeyEvent& e) { HandleKeys(e); });
+        backKey_ =
+            core::Input::instance().key.connectScoped([this](core::KeyEvent& e) { HandleKeys(e); });
     }
 }
 
 Vardel2::~Vardel2() {
-    host::Runtime& runtime = host::Runtime::instance();
-    runtime.activated.disconnect(activatedSlot_);
-    runtime.deactivated.disconnect(deactivatedSlot_);
-    if (resizeSlot_) runtime.outputResized.disconnect(resizeSlot_);
-    if (keySlot_) core::Input::instance().key.disconnect(keySlot_);
-    Root::RemoveSM(&sound::SoundManager::shared());
-    if (layer_) layer_->rootCreated.disconnect(rootSlot_);
+    // The connections and the sound registration undo themselves after this.
     layer_.reset();
     if (classicStartupPicture_) classicStartupPicture_->removeFromParent();
     classicStartupPicture_.reset();
@@ -138,8 +145,7 @@ void Vardel2::showClassicStartupPicture(const core::Viewport& viewport) {
 }
 
 void Vardel2::onRootCreated() {
-    layer_->rootCreated.disconnect(rootSlot_);
-    rootSlot_ = 0;
+    rootCreated_.disconnect();
     if (classicStartupPicture_) {
         classicStartupPicture_->removeFromParent();
         classicStartupPicture_.reset();

@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
+#include "common/SoundRegistration.h"
 #include "platform/core/image.h"
 #include "platform/core/input.h"
+#include "platform/core/signal.h"
 #include "platform/core/viewport.h"
 
 namespace store {
@@ -34,6 +37,10 @@ class Vardel2 {
     static constexpr const char* Dancing_Superserif = "Dancing_Superserif";
     static constexpr const char* Kinghorn = "Kinghorn";
     static constexpr const char* Corbel = "Corbel";
+
+    // The global asset folders, queued in this order at start-up.
+    static constexpr std::array<const char*, 4> GLOBAL_FOLDERS = {
+        "textures/1x/Global", "textures/1x/promo", "audio/Global", "fonts"};
 
     // The saved-settings store "Vardel2SavedData", open for the whole run.
     static inline std::shared_ptr<store::Store> savedVariablesObject;
@@ -68,9 +75,7 @@ class Vardel2 {
     std::shared_ptr<classic::Bitmap> classicStartupPicture_;
     std::unique_ptr<gpu::DisplayLayer> layer_;
     std::shared_ptr<assets::AssetSet> assets_;
-    int rootSlot_ = 0;
-    int activatedSlot_ = 0;
-    int deactivatedSlot_ = 0;
-    int resizeSlot_ = 0;
-    int keySlot_ = 0;
+    core::ScopedConnection rootCreated_;
+    SoundRegistration sharedSounds_;
+    core::ScopedConnection activated_, deactivated_, resized_, backKey_;
 };

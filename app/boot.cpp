@@ -30,6 +30,16 @@ void makeServicesFirst() {
 
 }  // namespace
 
+host::AppSetup appSetup() {
+    host::AppSetup setup;
+    setup.stageWidth = Zentrova::STAGE_WIDTH;
+    setup.stageHeight = Zentrova::STAGE_HEIGHT;
+    setup.narrowestShape = 4.0 / 3.0;
+    setup.widestShape = static_cast<double>(Zentrova::STAGE_WIDTH) / Zentrova::STAGE_HEIGHT;
+    for (const char* folder : Vardel2::GLOBAL_FOLDERS) setup.requiredFolders.emplace_back(folder);
+    return setup;
+}
+
 void boot() {
     makeServicesFirst();
     static const int resetId = core::ResetRegistry::add("app", [] {

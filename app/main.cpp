@@ -28,7 +28,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    host::Host host(options);
+    // The application folder is checked before a window opens.
+    const host::AppSetup setup = app::appSetup();
+    if (auto problem = host::appFolderProblem(options.appDir, setup.requiredFolders)) {
+        std::fprintf(stderr, "vardel2: %s\n", problem->c_str());
+        return 2;
+    }
+
+    host::Host host(options, setup);
     std::optional<host::ScriptDriver> driver;  // made first: it watches the log from the start
     if (!options.scriptFile.empty()) {
         driver.emplace(host, options.scriptFile.string());

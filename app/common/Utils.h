@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/Handlers.h"
 #include "common/IControllable.h"
 #include "platform/classic/filters.h"
 #include "platform/classic/geometry.h"
+#include "platform/core/event.h"
+#include "platform/core/weak_bind.h"
 
 namespace classic {
 class Bitmap;
@@ -42,15 +44,15 @@ class Utils {
                            const std::shared_ptr<T>& owner, void (T::*method)(core::Event&),
                            int priority = 0) {
         if (target == nullptr || !owner) return;
-        target->addEventListener(type, handlers::weakListener(owner, method),
-                                 handlers::keyOf(owner.get(), method), priority);
+        target->addEventListener(type, core::weakBind(owner, method),
+                                 handlerKey(owner.get(), method), priority);
     }
     // Removes that subscription when the target has listeners of the type; else nothing.
     template <typename T>
     static void removeHandler(core::EventDispatcher* target, const std::string& type,
                               const T* owner, void (T::*method)(core::Event&)) {
         if (target == nullptr || !target->hasEventListener(type)) return;
-        target->removeEventListener(type, handlers::keyOf(owner, method));
+        target->removeEventListener(type, handlerKey(owner, method));
     }
 
     // The pieces of source between commas, in order and untrimmed.
@@ -168,4 +170,15 @@ class Utils {
     // "." between the parts.
     static void TakeScreenShot(const classic::DisplayObject& screen, const classic::Rect& sizeRect);
     static std::string qualifiedClassName(const classic::DisplayObject& object);
+
+  private:
+    // Owner and method identify a handler: the method pointer's bytes, folded into the tag.
+    template <typename T>
+    static core::ListenerKey handlerKey(const T* owner, void (T::*method)(core::Event&)) {
+        unsigned char bytes[sizeof(method)];
+        std::memcpy(bytes, &method, sizeof(method));
+        std::size_t h = 1469598103934665603ull;
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+        return {owner, static_cast<int>(h ^ (h >> 32))};
+    }
 };

@@ -7,7 +7,7 @@
 #include "Zentrova.h"
 #include "platform/assets/asset_set.h"
 #include "platform/core/log.h"
-#include "platform/host/runtime.h"
+#include "platform/core/weak_bind.h"
 #include "platform/sound/sound_manager.h"
 #include "platform/tween/tweener.h"
 #include "scenes/menu/GlobalSounds.h"
@@ -20,67 +20,29 @@
 namespace {
 
 constexpr double kOffset = Zentrova::STAGE_OFFSET;
-
-// A listener that runs `method` on the menu while it still exists.
-core::EventDispatcher::Listener weakCall(const std::shared_ptr<Menu>& menu,
-                                         void (Menu::*method)()) {
-    std::weak_ptr<Menu> weak = menu;
-    return [weak, method](core::Event&) {
-        if (auto alive = weak.lock()) ((*alive).*method)();
-    };
-}
+constexpr int kHideSettingsListener = 2;
 
 }  // namespace
 
 std::shared_ptr<Menu> Menu::make(int num) {
     auto menu = std::make_shared<Menu>(num);
-    menu->load();
+    menu->loadFolders(MenuAssets::sources());
     return menu;
 }
 
-Menu::Menu(int) {
-    setName("Menu");
-}
-
-Menu::~Menu() {
-    // Never left registered with a manager that is gone.
-    if (sm_) Root::RemoveSM(sm_.get());
-}
-
-std::shared_ptr<Menu> Menu::self() {
-    return std::static_pointer_cast<Menu>(shared());
-}
-
-void Menu::load() {
-    assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
-    for (const std::string& source : MenuAssets::sources()) assets_->enqueue(source);
-    std::weak_ptr<Menu> weak = self();
-    assets_->loadQueue([weak](double ratio) {
-        auto menu = weak.lock();
-        if (!menu || ratio < 1 || menu->disposed_) return;
-        tween::Tweener::instance().delayedCall(
-            0.15, [] { host::Runtime::instance().requestGarbageCollection(); });
-        menu->build();
-    });
-}
+Menu::Menu(int) : Scene("Menu") {}
 
 void Menu::build() {
-    auto me = self();
-    addEventListener(Root::DISPOSE, weakCall(me, &Menu::disposeScene), {this, 1});
-
     sceneRoot = addChild(std::make_shared<gpu::Sprite>());
     sceneRoot->setName("sceneRoot");
 
-    sm_ = std::make_unique<sound::SoundManager>();
-    Root::AddSM(sm_.get());
     addSounds();
-    sm_->play("Menu", Zentrova::musicVolume, 999);
+    sounds().play("Menu", Zentrova::musicVolume, 999);
 
-    addEventListener(Settings::HIDE_SETTINGS, weakCall(me, &Menu::HideSettings), {this, 2});
-    std::weak_ptr<Menu> weak = me;
-    MenuPromotion::startCheck([weak] {
-        if (auto menu = weak.lock()) menu->MoreAppsLoaded();
-    });
+    addEventListener(Settings::HIDE_SETTINGS, core::weakBind(this, &Menu::HideSettings),
+                     {this, kHideSettingsListener});
+    promotion_ = std::make_unique<MenuPromotion>(core::weakFrom(this));
+    promotion_->startCheck(core::weakBind(this, &Menu::MoreAppsLoaded));
 
     createControls();
     dispatchEventWith(Root::SCENE_LOADED, true);
@@ -89,24 +51,24 @@ void Menu::build() {
 void Menu::addSounds() {
     for (const MenuAssets::SoundEntry& entry : MenuAssets::sounds()) {
         std::shared_ptr<const sound::Sound> sound =
-            entry.global ? GlobalSounds::get(entry.source) : assets_->getSound(entry.source);
+            entry.global ? GlobalSounds::get(entry.source) : assets().getSound(entry.source);
         if (!sound) core::Log::debug(std::string("Menu: no sound ") + entry.source);
-        sm_->add(entry.name, sound);
+        sounds().add(entry.name, sound);
     }
 }
 
 gpu::ButtonPtr Menu::makeButton(const char* name, const char* up, const char* down, double x,
                                 double y, void (Menu::*handler)()) {
-    auto button = std::make_shared<gpu::Button>(assets_->getTexture(up), assets_->getTexture(down));
+    auto button = std::make_shared<gpu::Button>(assets().getTexture(up), assets().getTexture(down));
     button->setName(name);
     button->setPivot(button->width() / 2, button->height() / 2);
     button->setPosition(x, y);
-    if (handler) button->addEventListener(gpu::events::kTriggered, weakCall(self(), handler));
+    if (handler) button->addEventListener(gpu::events::kTriggered, core::weakBind(this, handler));
     return button;
 }
 
 gpu::ImagePtr Menu::makeLabel(const char* picture, double x, double y) {
-    auto label = std::make_shared<gpu::Image>(assets_->getTexture(picture));
+    auto label = std::make_shared<gpu::Image>(assets().getTexture(picture));
     label->setName(picture);
     label->setPivot(label->width() / 2, label->height() / 2);
     label->setPosition(x, y);
@@ -115,7 +77,7 @@ gpu::ImagePtr Menu::makeLabel(const char* picture, double x, double y) {
 }
 
 void Menu::createControls() {
-    bg = std::make_shared<gpu::Image>(assets_->getTexture("BG"));
+    bg = std::make_shared<gpu::Image>(assets().getTexture("BG"));
     bg->setName("BG");
 
     storyEnter =
@@ -137,10 +99,10 @@ void Menu::createControls() {
     highscoreEnter->setPosition(171 + highscoreEnter->width() / 2 + 10 + kOffset,
                                 768 - highscoreEnter->height() / 2);
 
-    // What the promotion and parents' buttons open comes with the parents' corner.
-    Apps = makeButton("Apps", "Apps", "Apps_Over", 780 + kOffset, 695, nullptr);
+    Apps = makeButton("Apps", "Apps", "Apps_Over", 780 + kOffset, 695, &Menu::TapApps);
     appsTxt = makeLabel("Apps_Text", 780 + kOffset, 695 + Apps->height() / 1.3);
-    Parents = makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, nullptr);
+    Parents =
+        makeButton("Parents", "Parents", "Parents_Over", 930 + kOffset, 695, &Menu::TapParents);
     parentsTxt = makeLabel("Parents_Text", 930 + kOffset, 695 + Parents->height() / 1.3);
     for (const auto& hidden :
          std::vector<gpu::DisplayObjectPtr>{Apps, appsTxt, Parents, parentsTxt}) {
@@ -171,6 +133,8 @@ void Menu::createControls() {
              optionsTxt, parentsTxt}) {
         sceneRoot->addChild(child);
     }
+    promotion_->setControls({sceneRoot, Apps, Parents, appsTxt, parentsTxt, assetSet(),
+                             core::weakBind(this, &Menu::TapApps)});
 }
 
 gpu::ButtonPtr Menu::button(const std::string& name) const {
@@ -179,22 +143,21 @@ gpu::ButtonPtr Menu::button(const std::string& name) const {
 }
 
 void Menu::playSound(const char* name) {
-    if (sm_) sm_->play(name, Zentrova::soundVolume);
+    sounds().play(name, Zentrova::soundVolume);
 }
 
 void Menu::enterActivity(const char* sound, std::string event, std::any data) {
     if (!canTap) return;
     canTap = false;
-    if (sm_->isPlaying("Menu")) sm_->stop("Menu");
+    if (sounds().isPlaying("Menu")) sounds().stop("Menu");
     playSound(sound);
-    std::weak_ptr<Menu> weak = self();
     tween::Tweener::instance().delayedCall(
-        kRequestDelay,
-        [weak, event = std::move(event), data = std::move(data)] {
-            auto menu = weak.lock();
-            if (menu && !menu->disposed_) menu->dispatchEventWith(event, true, data);
-        },
-        {this, "sceneRequest"});
+        kRequestDelay, core::weakBind(this, &Menu::requestScene, std::move(event), std::move(data)),
+        callKey("sceneRequest"));
+}
+
+void Menu::requestScene(const std::string& event, const std::any& data) {
+    dispatchEventWith(event, true, data);
 }
 
 void Menu::EnterStory() {
@@ -213,7 +176,7 @@ void Menu::EnterRacing() {
 void Menu::EnterHighScores() {
     // Leaves canTap as it is: the activity buttons still work once the board is closed.
     if (!canTap) return;
-    sm_->stop("Menu");
+    sounds().stop("Menu");
     playSound("highScoreButton");
     highScore = std::make_shared<HighScore>("Hunter", 0, true);
     highScore->setName("highScore");
@@ -235,11 +198,36 @@ void Menu::HideSettings() {
          {storyEnter, coloringEnter, gameEnter, game2Enter, Apps, Parents, Options}) {
         b->setTouchable(!open);
     }
-    sm_->setVolume("Menu", Zentrova::musicVolume);
+    sounds().setVolume("Menu", Zentrova::musicVolume);
 }
 
 void Menu::MoreAppsLoaded() {
-    // Shows the promotion and parents' buttons once the promotion list exists.
+    if (promotion_ && !tornDown()) promotion_->MoreAppsLoaded();
+}
+
+void Menu::TapApps() {
+    if (!canTap || !promotion_) return;
+    canTap = false;
+    promotion_->openPromotion();
+    playSound("apps");
+    allowTapsLater();
+}
+
+void Menu::TapParents() {
+    if (!canTap || !promotion_) return;
+    canTap = false;
+    playSound("parents");
+    promotion_->openParents();
+    allowTapsLater();
+}
+
+void Menu::allowTapsLater() {
+    tween::Tweener::instance().delayedCall(
+        kClassicScreenTapPause, core::weakBind(this, &Menu::allowTaps), callKey("canTap"));
+}
+
+void Menu::allowTaps() {
+    canTap = true;
 }
 
 void Menu::showHelpPage() {
@@ -256,23 +244,9 @@ void Menu::enableButtons() {
 }
 
 void Menu::disposeScene() {
-    if (disposed_) return;
-    disposed_ = true;
-    tween::Tweener::instance().killDelayedCalls({this, "sceneRequest"});
-    removeEventListener(Root::DISPOSE, {this, 1});
-    removeEventListener(Settings::HIDE_SETTINGS, {this, 2});
-
-    if (sm_) {
-        Root::RemoveSM(sm_.get());
-        sm_->dispose();
-    }
-    if (assets_) {
-        assets_->purge();
-        assets_->dispose();
-        assets_.reset();
-    }
+    if (promotion_) promotion_->dispose();
+    removeEventListener(Settings::HIDE_SETTINGS, {this, kHideSettingsListener});
     // An open board or help panel first: their own loads and sounds end with them.
     if (highScore) highScore->destroy();
     if (help_) help_->destroy();
-    if (sceneRoot) sceneRoot->removeChildren(0, -1, true);
 }

@@ -4,18 +4,13 @@
 #include <string>
 
 #include "platform/gpu/button.h"
-#include "platform/gpu/container.h"
 #include "platform/gpu/quad.h"
+#include "scenes/Scene.h"
 
-namespace assets {
-class AssetSet;
-}
-namespace sound {
-class SoundManager;
-}
 class Settings;
 class HighScore;
 class Help;
+class MenuPromotion;
 
 // The main menu, the lobby scene: four activity buttons (storybook, coloring book, target
 // game, dragon racer), the high-score board button and the settings button with its volume
@@ -23,16 +18,17 @@ class Help;
 // hidden until a promotion list has loaded. Every control lives in `sceneRoot`, the menu's
 // only child. An activity button asks the scene switcher for its scene 0.3 s after its
 // sound starts; the menu takes one such request per visit.
-class Menu : public gpu::Sprite {
+class Menu : public Scene {
   public:
     static constexpr const char* LOAD_ROOM = "loadRoom";
     static constexpr const char* LOAD_COLOR = "loadColor";
     static constexpr double kRequestDelay = 0.3;
+    // After the promotion or parents' button, the menu takes taps again this much later.
+    static constexpr double kClassicScreenTapPause = 2;
 
     // The scene switcher's entry: the argument is ignored. Starts loading the menu's assets.
     static std::shared_ptr<Menu> make(int num);
     explicit Menu(int num);
-    ~Menu() override;
 
     // Opens the help panel over everything (the parents' page's help spot).
     void showHelpPage();
@@ -43,15 +39,14 @@ class Menu : public gpu::Sprite {
     bool built() const { return sceneRoot != nullptr; }
     bool canTapNow() const { return canTap; }
     const std::shared_ptr<gpu::Sprite>& root() const { return sceneRoot; }
-    sound::SoundManager* soundManager() const { return sm_.get(); }
     const std::shared_ptr<Settings>& settingsPanel() const { return settingsPopUp; }
     const std::shared_ptr<HighScore>& board() const { return highScore; }
     const std::shared_ptr<Help>& helpPanel() const { return help_; }
     gpu::ButtonPtr button(const std::string& name) const;
+    MenuPromotion* promotion() const { return promotion_.get(); }
 
   private:
-    void load();
-    void build();
+    void build() override;
     void addSounds();
     void createControls();
     gpu::ButtonPtr makeButton(const char* name, const char* up, const char* down, double x,
@@ -66,16 +61,18 @@ class Menu : public gpu::Sprite {
     void TapOptions();
     void HideSettings();
     void MoreAppsLoaded();
-    void disposeScene();
+    void TapApps();
+    void TapParents();
+    void allowTapsLater();
+    void allowTaps();
+    void disposeScene() override;
 
     // The common steps of an activity button: canTap off, the music stopped, the button's
     // sound, and the request 0.3 s later.
     void enterActivity(const char* sound, std::string event, std::any data);
+    void requestScene(const std::string& event, const std::any& data);
     void playSound(const char* name);
-    std::shared_ptr<Menu> self();
 
-    std::unique_ptr<assets::AssetSet> assets_;
-    std::unique_ptr<sound::SoundManager> sm_;
     std::shared_ptr<gpu::Sprite> sceneRoot;
     gpu::ImagePtr bg;
     gpu::ButtonPtr storyEnter, coloringEnter, gameEnter, game2Enter, highscoreEnter;
@@ -85,6 +82,6 @@ class Menu : public gpu::Sprite {
     std::shared_ptr<Settings> settingsPopUp;
     std::shared_ptr<HighScore> highScore;
     std::shared_ptr<Help> help_;
+    std::unique_ptr<MenuPromotion> promotion_;
     bool canTap = true;
-    bool disposed_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/assets/asset_set.h"
 #include "platform/controls/text_input.h"
 #include "platform/core/log.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/movie_clip.h"
 #include "platform/gpu/text_field.h"
@@ -23,34 +24,24 @@ using namespace board;
 
 HighScore::HighScore(std::string game, std::int32_t currentScore, bool justDisplay,
                      std::int32_t howManyStars)
-    : Game(std::move(game)),
+    : Scene("HighScore"),
+      Game(std::move(game)),
       finalScore(currentScore),
       skipScoring(justDisplay),
       numOfStars(std::clamp(howManyStars, 1, 3)),
       CurrentScores(Game) {
     sceneRoot = addChild(std::make_shared<gpu::Sprite>());
-    sounds_ = std::make_unique<sound::SoundManager>();
-    Root::AddSM(sounds_.get());
 
     if (auto picture = globalTexture("loading")) {
         loading_ = addChild(std::make_shared<gpu::Image>(picture));
     }
 
-    assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
-    assets_->enqueue("textures/" + std::to_string(Zentrova::SCALE_FACTOR) + "x/HighScore");
-    assets_->enqueue("audio/Highscore");
-    // The set is the board's own and cancels its reports when it is disposed.
-    assets_->loadQueue([this](double ratio) {
-        if (ratio >= 1) onAssetsLoaded();
-    });
+    loadFolders(
+        {"textures/" + std::to_string(Zentrova::SCALE_FACTOR) + "x/HighScore", "audio/Highscore"});
 }
 
 HighScore::~HighScore() {
     destroy();
-}
-
-std::weak_ptr<HighScore> HighScore::weakSelf() {
-    return std::static_pointer_cast<HighScore>(shared());
 }
 
 bool HighScore::getProperty(std::string_view name, double& value) const {
@@ -69,11 +60,7 @@ bool HighScore::setProperty(std::string_view name, double value) {
     return gpu::Sprite::setProperty(name, value);
 }
 
-void HighScore::onAssetsLoaded() {
-    if (destroyed_ || built_) return;
-    tween::Tweener::instance().delayedCall(
-        0.15, [] { host::Runtime::instance().requestGarbageCollection(); });
-    built_ = true;
+void HighScore::build() {
     registerSounds();
     mainBG_ = sceneRoot->addChildAt(std::make_shared<gpu::Image>(texture("MainBG")), 0);
 
@@ -93,19 +80,19 @@ void HighScore::onAssetsLoaded() {
 void HighScore::registerSounds() {
     for (const char* name : {"star1", "star2", "star3", "HighscoreNextButton",
                              "huntersButton_Highscore", "racingButton_Highscore"}) {
-        sounds_->add(name, assets_->getSound(name));
+        sounds().add(name, assets().getSound(name));
     }
     for (const char* name : {"homeButton", "replayButton"}) {
-        sounds_->add(name, globalSound(name));
+        sounds().add(name, globalSound(name));
     }
 }
 
 void HighScore::playSound(const std::string& name) {
-    if (!destroyed_) sounds_->play(name, Zentrova::soundVolume);
+    if (!tornDown()) sounds().play(name, Zentrova::soundVolume);
 }
 
 std::shared_ptr<gpu::Texture> HighScore::texture(const std::string& name) const {
-    auto t = assets_->getTexture(name);
+    auto t = assets().getTexture(name);
     if (!t) core::Log::debug("HighScore: no picture \"" + name + "\"");
     return t;
 }
@@ -125,10 +112,7 @@ std::shared_ptr<gpu::Button> HighScore::makeButton(const std::string& up, const 
 
 void HighScore::onTriggered(const std::shared_ptr<gpu::Button>& button,
                             void (HighScore::*handler)()) {
-    std::weak_ptr<HighScore> self = weakSelf();
-    button->addEventListener(gpu::events::kTriggered, [self, handler](core::Event&) {
-        if (auto me = self.lock()) ((*me).*handler)();
-    });
+    button->addEventListener(gpu::events::kTriggered, core::weakBind(this, handler));
 }
 
 void HighScore::readTable() {
@@ -137,7 +121,7 @@ void HighScore::readTable() {
 }
 
 void HighScore::onHome() {
-    if (destroyed_) return;
+    if (tornDown()) return;
     playSound("homeButton");
     auto keep = shared();  // the board may be removed by whoever answers
     if (!skipScoring) dispatchEventWith(GO_HOME, true);
@@ -145,7 +129,7 @@ void HighScore::onHome() {
 }
 
 void HighScore::onReplay() {
-    if (destroyed_) return;
+    if (tornDown()) return;
     playSound("replayButton");
     auto keep = shared();
     dispatchEventWith(RESTART_GAME, true);
@@ -153,25 +137,15 @@ void HighScore::onReplay() {
 }
 
 void HighScore::destroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
+    tearDown();
+}
+
+void HighScore::disposeScene() {
     auto& tweener = tween::Tweener::instance();
-    tweener.killDelayedCalls({this, "star"});
     tweener.killTweensOf(static_cast<core::PropertyTarget*>(this));
     if (nextButton_) tweener.killTweensOf(static_cast<core::PropertyTarget*>(nextButton_.get()));
     if (nameInput_) nameInput_->clearFocus();
-    if (sounds_) {
-        Root::RemoveSM(sounds_.get());
-        sounds_->dispose();
-    }
-    if (assets_) {
-        assets_->purge();
-        assets_->dispose();
-    }
-    // Clips leave the frame clock as they are disposed (it holds them weakly).
-    if (sceneRoot) sceneRoot->removeChildren(0, -1, true);
-    if (loading_) {
-        loading_->removeFromParent(true);
-        loading_.reset();
-    }
+    // The star calls, the sounds, the set and every child go with the shared release; clips
+    // leave the frame clock as they are disposed (it holds them weakly).
+    loading_.reset();
 }

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gpu/container.h"
+#include "scenes/Scene.h"
 #include "ui/board/ScoreTable.h"
 
-namespace assets {
-class AssetSet;
-}
 namespace controls {
 class TextInput;
 }
@@ -21,9 +18,6 @@ class MovieClip;
 class TextField;
 class Texture;
 }  // namespace gpu
-namespace sound {
-class SoundManager;
-}
 namespace store {
 class Store;
 }
@@ -35,7 +29,7 @@ class Store;
 // of its own ("Hunter", "Racing"). The board sends the bubbling events "restartGame" (the
 // replay button, scored mode only) and "goHome" (the home button, scored mode only), and
 // never "sceneLoaded". Make it with std::make_shared; it starts loading its assets at once.
-class HighScore : public gpu::Sprite {
+class HighScore : public Scene {
   public:
     static constexpr const char* RESTART_GAME = "restartGame";
     static constexpr const char* GO_HOME = "goHome";
@@ -57,7 +51,7 @@ class HighScore : public gpu::Sprite {
     int phase() const { return Phase; }
     const std::string& shownTable() const { return CurrentScores; }
     const ScoreTable::Rows& rows() const { return scoresArray; }
-    bool built() const { return built_; }
+    bool built() const { return assetsLoaded(); }
     bool earnedPlace() const { return newScore; }
     int placeIndex() const { return newScoreIndex; }
     int stars() const { return numOfStars; }
@@ -83,7 +77,8 @@ class HighScore : public gpu::Sprite {
 
   private:
     // Loading and building (HighScore.cpp).
-    void onAssetsLoaded();
+    void build() override;
+    void disposeScene() override;
     void registerSounds();
     void playSound(const std::string& name);
     std::shared_ptr<gpu::Texture> texture(const std::string& name) const;
@@ -100,6 +95,7 @@ class HighScore : public gpu::Sprite {
     void showStar(int index, const std::string& sound);
     void onLastStarPlayed();
     void countUp();
+    void showRisingScore();
     void onCountUpDone();
     void removeScoring();
     void onNextScoring();
@@ -120,8 +116,6 @@ class HighScore : public gpu::Sprite {
     void onTabTouched(const std::string& table);
     void saveTable();
 
-    std::weak_ptr<HighScore> weakSelf();
-
     // The constructor's arguments.
     std::string Game;
     std::int32_t finalScore;
@@ -134,13 +128,9 @@ class HighScore : public gpu::Sprite {
     int Phase = 0;
     bool newScore = false;
     int newScoreIndex = -1;
-    bool built_ = false;
     bool placeDecided_ = false;
-    bool destroyed_ = false;
 
     std::shared_ptr<gpu::Sprite> sceneRoot;
-    std::unique_ptr<assets::AssetSet> assets_;
-    std::unique_ptr<sound::SoundManager> sounds_;
 
     std::shared_ptr<gpu::Image> loading_;
     std::shared_ptr<gpu::Image> mainBG_, panelBG_;

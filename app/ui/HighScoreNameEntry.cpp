@@ -22,10 +22,8 @@ void HighScore::openNameEntry() {
     nameInput_->setPosition(layout::kCentreX + Zentrova::STAGE_OFFSET - layout::kNameFieldW / 2,
                             layout::kNameFieldY);
     nameInput_->setText(Zentrova::lastNameEntered);
-    std::weak_ptr<HighScore> self = weakSelf();
-    nameInput_->addEventListener(controls::events::kFocusOut, [self](core::Event&) {
-        if (auto me = self.lock()) me->onNameFocusOut();
-    });
+    nameInput_->addEventListener(controls::events::kFocusOut,
+                                 core::weakBind(this, &HighScore::onNameFocusOut));
     sceneRoot->addChild(nameInput_);
     setNextShown(!nameInput_->text().empty());
 }
@@ -37,7 +35,7 @@ void HighScore::setNextShown(bool shown) {
 
 // The Next button and the capitals change only here, never while the user types.
 void HighScore::onNameFocusOut() {
-    if (destroyed_ || Phase != 1) return;
+    if (tornDown() || Phase != 1) return;
     if (nameInput_->text().empty()) {
         setNextShown(false);
         return;
@@ -47,7 +45,7 @@ void HighScore::onNameFocusOut() {
 }
 
 void HighScore::onNextName() {
-    if (destroyed_ || Phase != 1) return;
+    if (tornDown() || Phase != 1) return;
     // Ending the editing first gives the name its capitals (and hides Next when it is empty).
     nameInput_->clearFocus();
     const std::string name = nameInput_->text();

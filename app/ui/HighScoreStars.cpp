@@ -65,8 +65,8 @@ void HighScore::buildScoring() {
     onTriggered(nextButton_, &HighScore::onNextScoring);
     sceneRoot->addChild(nextButton_);
 
-    auto starFrames = assets_->getTextures("star_");
-    auto shineFrames = assets_->getTextures("star2_");
+    auto starFrames = assets().getTextures("star_");
+    auto shineFrames = assets().getTextures("star2_");
     for (int i = 0; i < 3; ++i) {
         stars_[i] = sceneRoot->addChild(makeClip(starFrames, layout::kStarX[i], layout::kStarY));
         shines_[i] = sceneRoot->addChild(makeClip(shineFrames, layout::kStarX[i], layout::kStarY));
@@ -81,39 +81,30 @@ void HighScore::dropStars() {
         if (auto* clock = frameClock()) clock->add(clip);
         sceneRoot->addChild(clip);  // on top
     }
-    std::weak_ptr<HighScore> self = weakSelf();
-    whenPlayedThrough(stars_[numOfStars - 1], [self] {
-        if (auto me = self.lock()) me->onLastStarPlayed();
-    });
+    whenPlayedThrough(stars_[numOfStars - 1], core::weakBind(this, &HighScore::onLastStarPlayed));
     showStar(0, "star1");
     auto& tweener = tween::Tweener::instance();
     for (int i = 1; i < numOfStars; ++i) {
         const std::string sound = "star" + std::to_string(i + 1);
-        tweener.delayedCall(kStarDelay[i],
-                            [self, i, sound] {
-                                if (auto me = self.lock()) me->showStar(i, sound);
-                            },
-                            {this, "star"});
+        tweener.delayedCall(kStarDelay[i], core::weakBind(this, &HighScore::showStar, i, sound),
+                            callKey("star"));
     }
 }
 
 void HighScore::showStar(int index, const std::string& sound) {
-    if (destroyed_) return;
+    if (tornDown()) return;
     stars_[index]->setVisible(true);
     stars_[index]->play();
     playSound(sound);
 }
 
 void HighScore::onLastStarPlayed() {
-    if (destroyed_) return;
+    if (tornDown()) return;
     for (auto& clip : shines_) {
         if (auto* clock = frameClock()) clock->add(clip);
         sceneRoot->addChild(clip);
     }
-    std::weak_ptr<HighScore> self = weakSelf();
-    whenPlayedThrough(shines_[0], [self] {
-        if (auto me = self.lock()) me->countUp();
-    });
+    whenPlayedThrough(shines_[0], core::weakBind(this, &HighScore::countUp));
     for (int i = 0; i < numOfStars; ++i) {
         shines_[i]->setVisible(true);
         shines_[i]->play();
@@ -121,7 +112,7 @@ void HighScore::onLastStarPlayed() {
 }
 
 void HighScore::countUp() {
-    if (destroyed_) return;
+    if (tornDown()) return;
     scoreText_ = std::make_shared<gpu::TextField>(layout::kCountBoxW, layout::kCountBoxH, "0",
                                                   layout::kFont, layout::kCountSize, 0xFFFFFF);
     scoreText_->setHAlign(gpu::HAlign::Center);
@@ -132,23 +123,19 @@ void HighScore::countUp() {
     sceneRoot->addChild(scoreText_);
 
     risingScore = 0;
-    std::weak_ptr<HighScore> self = weakSelf();
-    tween::Tweener::instance().to(
-        self, kCountUpSeconds, {{"risingScore", static_cast<double>(finalScore)}},
-        {.ease = "linear",
-         .onUpdate =
-             [self] {
-                 auto me = self.lock();
-                 if (me && me->scoreText_) me->scoreText_->setText(std::to_string(me->risingScore));
-             },
-         .onComplete =
-             [self] {
-                 if (auto me = self.lock()) me->onCountUpDone();
-             }});
+    tween::Tweener::instance().to(core::weakFrom(this), kCountUpSeconds,
+                                  {{"risingScore", static_cast<double>(finalScore)}},
+                                  {.ease = "linear",
+                                   .onUpdate = core::weakBind(this, &HighScore::showRisingScore),
+                                   .onComplete = core::weakBind(this, &HighScore::onCountUpDone)});
+}
+
+void HighScore::showRisingScore() {
+    if (scoreText_) scoreText_->setText(std::to_string(risingScore));
 }
 
 void HighScore::onCountUpDone() {
-    if (destroyed_) return;
+    if (tornDown()) return;
     newScoreIndex = ScoreTable::placeFor(scoresArray, finalScore);
     newScore = newScoreIndex >= 0;
     placeDecided_ = true;
@@ -173,7 +160,7 @@ void HighScore::removeScoring() {
 }
 
 void HighScore::onNextScoring() {
-    if (destroyed_ || Phase != 0 || !placeDecided_) return;
+    if (tornDown() || Phase != 0 || !placeDecided_) return;
     playSound("HighscoreNextButton");
     removeScoring();
     if (!newScore) {

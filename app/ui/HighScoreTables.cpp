@@ -92,7 +92,7 @@ void HighScore::createTableTexts() {
     };
     const TabSpec tabs[] = {{&hunterTab_, "Dragon_Hunters_glow", layout::kHunterTabX, "Hunter"},
                             {&racingTab_, "Dragon_Racing_glow", layout::kRacingTabX, "Racing"}};
-    std::weak_ptr<HighScore> self = weakSelf();
+    std::weak_ptr<HighScore> self = core::weakFrom(this);
     for (const TabSpec& spec : tabs) {
         auto tab = std::make_shared<gpu::Image>(texture(spec.picture));
         tab->setName(spec.table);
@@ -117,7 +117,7 @@ void HighScore::fillTableTexts() {
 }
 
 void HighScore::onTabTouched(const std::string& table) {
-    if (destroyed_) return;
+    if (tornDown()) return;
     hunterTab_->setAlpha(table == "Hunter" ? 1 : 0);
     racingTab_->setAlpha(table == "Racing" ? 1 : 0);
     if (table == CurrentScores) return;

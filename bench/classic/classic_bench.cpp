@@ -122,7 +122,8 @@ void Frame_PageAndThousandSprites(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         for (std::size_t i = 0; i < sprites.size(); ++i) {
-            sprites[i]->setPosition((i * 37 + frame) % 1366, (i * 53 + frame * 2) % 768);
+            sprites[i]->setPosition(static_cast<double>((i * 37 + frame) % 1366),
+                                    static_cast<double>((i * 53 + frame * 2) % 768));
         }
         layer.composite(nullptr, 1366, 768);
     }

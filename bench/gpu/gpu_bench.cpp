@@ -115,7 +115,7 @@ void BM_RawGeometry(benchmark::State& state) {
         for (int i = 0; i < kImages; ++i) {
             step(movers[i]);
             float x = static_cast<float>(movers[i].x), y = static_cast<float>(movers[i].y);
-            float u0 = (i % 4) * 0.25f, u1 = u0 + 0.25f;
+            float u0 = static_cast<float>(i % 4) * 0.25f, u1 = u0 + 0.25f;
             SDL_Color c{255, 255, 255, 255};
             v[i * 4 + 0] = {{x, y}, c, {u0, 0}};
             v[i * 4 + 1] = {{x + 32, y}, c, {u1, 0}};

@@ -32,7 +32,8 @@ void BM_FilmPlayerWholeFilm(benchmark::State& state) {
         while (!ended) core::FrameLoop::instance().runFrame();
         frames += player.shownFrame() + 1;
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FilmPlayerWholeFilm)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +82,8 @@ void BM_FfmpegDecodeAndConvert(benchmark::State& state) {
         avcodec_free_context(&ctx);
         avformat_close_input(&format);
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FfmpegDecodeAndConvert)->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,8 @@ struct FileLoad {
 }  // namespace
 
 struct AssetSet::State : std::enable_shared_from_this<AssetSet::State> {
+    std::string label;                   // the set's name in warnings
+    std::vector<std::string> addresses;  // as given to enqueue, for describe()
     double scale = 1;
     bool mipmaps = false;
     std::vector<Entry> queue;
@@ -309,7 +311,22 @@ bool AssetSet::useMipmaps() const {
     return state_->mipmaps;
 }
 
+void AssetSet::setName(std::string name) {
+    state_->label = std::move(name);
+}
+
+std::string AssetSet::describe() const {
+    if (!state_->label.empty()) return "the set \"" + state_->label + "\"";
+    if (state_->addresses.empty()) return "an empty set";
+    std::string joined;
+    for (const std::string& a : state_->addresses) joined += (joined.empty() ? "" : ", ") + a;
+    return "the set of " + joined;
+}
+
 void AssetSet::enqueue(std::string_view address) {
+    if (std::find(state_->addresses.begin(), state_->addresses.end(), address) ==
+        state_->addresses.end())
+        state_->addresses.emplace_back(address);
     auto add = [&](const std::string& a) {
         Kind kind = kindOfExtension(extensionOfAddress(a));
         std::string name = nameOfAddress(a);
@@ -382,7 +399,17 @@ std::shared_ptr<gpu::Texture> AssetSet::getTexture(std::string_view name) const 
     for (auto& [atlasName, atlas] : state_->atlases) {
         if (auto t = atlas->getTexture(key)) return t;
     }
+    core::Log::warnOnce("assets: no texture \"" + key + "\" in " + describe());
     return nullptr;
+}
+
+bool AssetSet::hasTexture(std::string_view name) const {
+    if (find(state_->textures, name)) return true;
+    const std::string key(name);
+    for (auto& [atlasName, atlas] : state_->atlases) {
+        if (atlas->getTexture(key)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> AssetSet::getTextureNames(std::string_view prefix) const {
@@ -400,15 +427,21 @@ std::vector<std::string> AssetSet::getTextureNames(std::string_view prefix) cons
 
 std::vector<std::shared_ptr<gpu::Texture>> AssetSet::getTextures(std::string_view prefix) const {
     std::vector<std::shared_ptr<gpu::Texture>> out;
-    for (auto& name : getTextureNames(prefix)) out.push_back(getTexture(name));
+    for (auto& name : getTextureNames(prefix)) out.push_back(getTexture(name));  // all present
     return out;
 }
 
 std::shared_ptr<gpu::TextureAtlas> AssetSet::getTextureAtlas(std::string_view name) const {
-    return find(state_->atlases, name);
+    auto atlas = find(state_->atlases, name);
+    if (!atlas)
+        core::Log::warnOnce("assets: no atlas \"" + std::string(name) + "\" in " + describe());
+    return atlas;
 }
 std::shared_ptr<const sound::Sound> AssetSet::getSound(std::string_view name) const {
-    return find(state_->sounds, name);
+    auto sound = find(state_->sounds, name);
+    if (!sound)
+        core::Log::warnOnce("assets: no sound \"" + std::string(name) + "\" in " + describe());
+    return sound;
 }
 std::vector<std::string> AssetSet::getSoundNames(std::string_view prefix) const {
     std::vector<std::string> names;

@@ -39,6 +39,11 @@ class AssetSet {
     double scaleFactor() const;
     bool useMipmaps() const;
 
+    // The set's name in warnings (its owner's name, say); without one, the addresses it was
+    // given stand for it.
+    void setName(std::string name);
+    std::string describe() const;
+
     void enqueue(std::string_view address);
     std::size_t queueLength() const;
 
@@ -48,8 +53,12 @@ class AssetSet {
     void loadQueue(Progress progress);
     bool isLoading() const;
 
-    // Textures: those loaded as pictures first, then the entries of the atlases.
+    // Textures: those loaded as pictures first, then the entries of the atlases. A texture,
+    // atlas or sound that is missing is a warning, once per name and set (core::Log::warnOnce);
+    // the caller gets null and carries on.
     std::shared_ptr<gpu::Texture> getTexture(std::string_view name) const;
+    // Whether getTexture would find it; for a name that may rightly be absent (no warning).
+    bool hasTexture(std::string_view name) const;
     // Every texture whose name starts with `prefix`, sorted by name (case-insensitively,
     // ties by exact text), each name once.
     std::vector<std::shared_ptr<gpu::Texture>> getTextures(std::string_view prefix = {}) const;

@@ -19,8 +19,8 @@ struct RenderContext;
 // Pointer events: "mouseDown", "mouseUp", "click", "mouseMove", "touchBegin", "touchMove",
 // "touchEnd". Positions: stageX/stageY in the root's units, localX/localY in the target's.
 struct MouseEvent : core::Event {
-    MouseEvent(std::string type, double stageX, double stageY, int touchId = 0)
-        : core::Event(std::move(type), true), stageX(stageX), stageY(stageY), touchId(touchId) {}
+    MouseEvent(std::string eventType, double x, double y, int touch = 0)
+        : core::Event(std::move(eventType), true), stageX(x), stageY(y), touchId(touch) {}
     double stageX, stageY;
     double localX = 0, localY = 0;
     int touchId = 0;
@@ -119,6 +119,10 @@ class DisplayObject : public core::EventDispatcher,
 
     // Tween properties: x, y, scaleX, scaleY, rotation, alpha, width, height, visible.
     bool getProperty(std::string_view name, double& value) const override;
+    std::string describeTarget() const override {
+        return name().empty() ? "an unnamed display object"
+                              : "the display object \"" + name() + "\"";
+    }
     bool setProperty(std::string_view name, double value) override;
 
   protected:

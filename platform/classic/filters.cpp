@@ -142,7 +142,8 @@ FilterReach filterReach(const std::vector<Filter>& filters) {
         }
         if (auto* b = std::get_if<BlurFilter>(&f)) bx = b->blurX, by = b->blurY, q = b->quality;
         if (inner) continue;
-        double ex = std::lround(bx / 2) * std::max(q, 1), ey = std::lround(by / 2) * std::max(q, 1);
+        double ex = static_cast<double>(std::lround(bx / 2) * std::max(q, 1)),
+               ey = static_cast<double>(std::lround(by / 2) * std::max(q, 1));
         r.left += ex + std::max(0.0, -dx), r.right += ex + std::max(0.0, dx);
         r.top += ey + std::max(0.0, -dy), r.bottom += ey + std::max(0.0, dy);
     }

@@ -25,7 +25,9 @@ cairo_pattern_t* gradientPattern(const GradientFill& g, const ColorTransform* ct
         double alpha = i < g.alphas.size() ? g.alphas[i] : 1;
         double ratio = i < g.ratios.size()
                            ? g.ratios[i]
-                           : (g.colors.size() > 1 ? 255.0 * i / (g.colors.size() - 1) : 0);
+                           : (g.colors.size() > 1 ? 255.0 * static_cast<double>(i) /
+                                                        static_cast<double>(g.colors.size() - 1)
+                                                  : 0);
         std::uint32_t a =
             static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
         std::uint32_t argb = (a << 24) | (g.colors[i] & 0xFFFFFF);

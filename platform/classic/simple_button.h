@@ -7,11 +7,11 @@ namespace classic {
 // children: they are drawn in the button's space, and only the hit state takes the pointer.
 class SimpleButton : public DisplayObject {
   public:
-    SimpleButton(DisplayObjectPtr up = nullptr, DisplayObjectPtr over = nullptr,
-                 DisplayObjectPtr down = nullptr, DisplayObjectPtr hit = nullptr)
-        : up(std::move(up)),
-          over(std::move(over)),
-          down(std::move(down)),
+    SimpleButton(DisplayObjectPtr upState = nullptr, DisplayObjectPtr overState = nullptr,
+                 DisplayObjectPtr downState = nullptr, DisplayObjectPtr hit = nullptr)
+        : up(std::move(upState)),
+          over(std::move(overState)),
+          down(std::move(downState)),
           hitArea(std::move(hit)) {}
     static std::shared_ptr<SimpleButton> create(DisplayObjectPtr up = nullptr,
                                                 DisplayObjectPtr over = nullptr,

@@ -11,6 +11,8 @@
 #include "platform/classic/simple_button.h"
 #include "platform/classic/text_field.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/redraw.h"
+#include "platform/core/reset_registry.h"
 #include "platform/host/runtime.h"
 #include "platform/text/text.h"
 
@@ -60,8 +62,33 @@ void Stage::setFocus(const std::shared_ptr<TextField>& field) {
 }
 
 Layer& Layer::instance() {
-    static Layer* layer = new Layer;
+    static Layer* layer = [] {
+        auto* l = new Layer;
+        // A restart in the same process starts with empty stages and nothing registered.
+        core::ResetRegistry::add("classic layer", [l] { l->reset(); });
+        return l;
+    }();
     return *layer;
+}
+
+void Layer::reset() {
+    stop();
+    for (Stage* stage : {native_.get(), overlay_.get()}) {
+        stage->setFocus(nullptr);
+        stage->removeChildren();
+    }
+    pressed_.clear();
+    // The texture belongs to the renderer of this run: destroyed with it when that is gone.
+    if (texture_ && textureOwner_ == host::Runtime::instance().renderer())
+        SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureOwner_ = nullptr;
+    textureW_ = textureH_ = 0;
+    textureStale_ = true;
+    canvas_.clear();
+    canvasW_ = canvasH_ = 0;
+    signature_ = 0;
+    quality_ = Quality::High;
 }
 
 Layer::Layer() : native_(std::make_shared<Stage>(false)), overlay_(std::make_shared<Stage>(true)) {
@@ -83,10 +110,12 @@ void Layer::start() {
     frameWork_ = loop.add(
         core::FramePhase::Render,
         [this] {
+            if (!core::Redraw::instance().drawing()) return;
             auto& rt = host::Runtime::instance();
             composite(rt.renderer(), rt.outputWidth(), rt.outputHeight());
         },
         100);
+    redrawProbe_ = core::Redraw::instance().addProbe([this] { return pictureChanged(); });
     auto& input = core::Input::instance();
     overlaySlot_ =
         input.overlayPointer.connect([this](core::PointerEvent& e) { handlePointer(e); });
@@ -116,6 +145,7 @@ void Layer::stop() {
     auto& loop = core::FrameLoop::instance();
     loop.remove(perFrameWork_);
     loop.remove(frameWork_);
+    core::Redraw::instance().removeProbe(redrawProbe_);
     auto& input = core::Input::instance();
     input.overlayPointer.disconnect(overlaySlot_);
     input.text.disconnect(textSlot_);
@@ -180,11 +210,28 @@ core::Image Layer::renderImage(int width, int height) {
                                  height, width * 4);
 }
 
+bool Layer::pictureChanged() {
+    auto& rt = host::Runtime::instance();
+    updateViewport(rt.outputWidth(), rt.outputHeight());
+    if (changedSinceLastFrame()) changePending_ = true;
+    probed_ = true;
+    if (changePending_) return true;
+    return !empty() && (rt.outputWidth() != canvasW_ || rt.outputHeight() != canvasH_);
+}
+
 void Layer::composite(SDL_Renderer* renderer, int width, int height) {
-    if (empty() || width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return;
     updateViewport(width, height);
-    if (changedSinceLastFrame() || width != canvasW_ || height != canvasH_)
-        rasterise(width, height);
+    // The frame's redraw probe has just walked the tree: no second walk for the same frame.
+    bool changed = changePending_ || (!probed_ && changedSinceLastFrame());
+    changePending_ = false;
+    probed_ = false;
+    if (empty()) {
+        // Nothing to draw; what made it dirty has gone with it.
+        native_->dirty_ = overlay_->dirty_ = false;
+        return;
+    }
+    if (changed || width != canvasW_ || height != canvasH_) rasterise(width, height);
     if (!renderer) return;
     if (texture_ && (textureOwner_ != renderer || textureW_ != width || textureH_ != height)) {
         SDL_DestroyTexture(texture_);

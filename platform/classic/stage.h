@@ -48,8 +48,9 @@ class Stage : public DisplayObjectContainer {
     std::weak_ptr<TextField> focus_;
 };
 
-// The classic layer above the GPU layer: two roots, drawn over the output every frame
-// (rasterised again only when something changed), fed the pointer before the GPU layer.
+// The classic layer above the GPU layer: two roots, drawn over the output in every frame
+// the host draws (rasterised again only when something changed; a frame in which neither
+// layer changed is not drawn at all, see core::Redraw), fed the pointer before the GPU layer.
 class Layer {
   public:
     static Layer& instance();
@@ -62,6 +63,8 @@ class Layer {
     // Registers the frame work (enterFrame, drawing) and the input handlers. Idempotent.
     void start();
     void stop();
+    // Back to the state of a new process: stopped, both stages empty (the process reset).
+    void reset();
 
     // The anti-aliasing level of everything the layer draws.
     Quality quality() const { return quality_; }
@@ -83,6 +86,8 @@ class Layer {
   private:
     Layer();
     void updateViewport(int width, int height);
+    // Whether the picture differs from the one last composited (the layer's redraw probe).
+    bool pictureChanged();
     bool changedSinceLastFrame();
     void rasterise(int width, int height);
     void pointerOn(Stage& stage, core::PointerEvent& event, Point global, bool& claimed);
@@ -92,6 +97,9 @@ class Layer {
     Quality quality_ = Quality::High;
     int frameWork_ = 0, perFrameWork_ = 0, overlaySlot_ = 0, textSlot_ = 0, editSlot_ = 0;
     bool started_ = false;
+    int redrawProbe_ = 0;
+    bool changePending_ = false;
+    bool probed_ = false;
     std::vector<std::uint32_t> canvas_;
     int canvasW_ = 0, canvasH_ = 0;
     std::uint64_t signature_ = 0;

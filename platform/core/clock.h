@@ -7,7 +7,7 @@ namespace core {
 // Headless it advances exactly one frame per step; in a window the host feeds it
 // the wall clock in whole frames, so both modes see the same per-frame arithmetic.
 class VirtualClock {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     static VirtualClock& instance();
@@ -19,7 +19,7 @@ public:
     void advanceFrame() { ++frames_; }
     void reset() { frames_ = 0; }
 
-private:
+  private:
     std::int64_t frames_ = 0;
 };
 

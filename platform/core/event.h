@@ -10,8 +10,8 @@ class EventDispatcher;
 
 // An event: a plain string type with optional data. The string is the contract.
 struct Event {
-    explicit Event(std::string type, bool bubbles = false, std::any data = {})
-        : type(std::move(type)), bubbles(bubbles), data(std::move(data)) {}
+    explicit Event(std::string eventType, bool bubbling = false, std::any eventData = {})
+        : type(std::move(eventType)), bubbles(bubbling), data(std::move(eventData)) {}
     virtual ~Event() = default;
 
     std::string type;
@@ -38,7 +38,7 @@ struct ListenerKey {
 };
 
 class EventDispatcher {
-public:
+  public:
     using Listener = std::function<void(Event&)>;
 
     virtual ~EventDispatcher() = default;
@@ -58,7 +58,7 @@ public:
     virtual void dispatchEvent(Event& event);
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
-protected:
+  protected:
     // The next object on the bubbling path, or null.
     virtual EventDispatcher* eventParent() const { return nullptr; }
     // Delivers along a path that starts at the target; layers that must keep the path
@@ -67,7 +67,7 @@ protected:
     // Calls this object's listeners of the event's type (a snapshot taken now).
     void invokeListeners(Event& event);
 
-private:
+  private:
     struct Entry {
         int id;
         std::string type;

@@ -36,6 +36,8 @@ class FrameLoop {
     void runPhases();
 
     void clear();
+    // Work registered and not removed, other than the permanent work.
+    std::size_t transientCount() const { return byId_.size() - permanent_.size(); }
 
   private:
     struct Entry {

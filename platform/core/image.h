@@ -17,7 +17,9 @@ struct Image {
     }
 
     bool empty() const { return width <= 0 || height <= 0; }
-    std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    std::uint8_t* pixel(int x, int y) {
+        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
     const std::uint8_t* pixel(int x, int y) const {
         return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
     }

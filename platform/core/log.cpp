@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/reset_registry.h"
 
 namespace core {
 namespace {
@@ -22,10 +24,13 @@ struct LogState {
     std::thread::id eventThread = std::this_thread::get_id();
     std::mutex deferredMutex;
     std::vector<std::pair<LogLevel, std::string>> deferred;
+    std::set<std::string, std::less<>> warned;
 };
 
 LogState& state() {
     static LogState s;
+    static const int resetId = ResetRegistry::add("log warnings", [] { state().warned.clear(); });
+    (void)resetId;
     return s;
 }
 
@@ -35,6 +40,8 @@ const char* levelName(LogLevel level) {
             return "debug";
         case LogLevel::Info:
             return "info";
+        case LogLevel::Warning:
+            return "warn";
         case LogLevel::Error:
             return "error";
     }
@@ -66,6 +73,15 @@ void Log::write(LogLevel level, std::string_view message) {
     }
     deliverDeferred();
     emit(s, level, message);
+}
+
+void Log::warnOnce(std::string_view message) {
+    LogState& s = state();
+    if (std::this_thread::get_id() == s.eventThread) {
+        if (s.warned.find(message) != s.warned.end()) return;
+        s.warned.emplace(message);
+    }
+    write(LogLevel::Warning, message);
 }
 
 void Log::deliverDeferred() {

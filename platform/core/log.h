@@ -5,10 +5,15 @@
 
 namespace core {
 
-enum class LogLevel { Debug, Info, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // Every line goes to stderr, stamped with the virtual time. Debug lines can be silenced
 // (--quiet). Observers see every line, silenced or not, so scripts and tests can wait for one.
+//
+// Warnings are for recoverable misses that are a fault all the same: a tween on a property its
+// target lacks, an asset looked up and missing, event data of a type its receiver does not
+// take. The program carries on; a test of a walk through the program can assert that none was
+// written. warnOnce writes each distinct message once per run of the program.
 class Log {
   public:
     using Observer = std::function<void(LogLevel, std::string_view)>;
@@ -16,6 +21,8 @@ class Log {
     static void write(LogLevel level, std::string_view message);
     static void debug(std::string_view message) { write(LogLevel::Debug, message); }
     static void info(std::string_view message) { write(LogLevel::Info, message); }
+    static void warning(std::string_view message) { write(LogLevel::Warning, message); }
+    static void warnOnce(std::string_view message);
     static void error(std::string_view message) { write(LogLevel::Error, message); }
 
     // Lines written on any thread but the event thread (the one that first used the log) are

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& option
         data = rgb.data();
         size = rgb.size();
     }
-    if (spng_encode_image(ctx.get(), data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) return {};
+    if (spng_encode_image(ctx.get(), data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
+        return {};
 
     std::size_t length = 0;
     int error = 0;

@@ -10,9 +10,9 @@
 namespace core {
 
 struct PngOptions {
-    int compressionLevel = 6;  // 0..9
-    bool opaque = false;       // write RGB, dropping alpha (faster, smaller)
-    bool upFilterOnly = false; // the "up" filter instead of adaptive filtering
+    int compressionLevel = 6;   // 0..9
+    bool opaque = false;        // write RGB, dropping alpha (faster, smaller)
+    bool upFilterOnly = false;  // the "up" filter instead of adaptive filtering
 };
 
 // Encodes straight-alpha RGBA pixels as PNG bytes; empty on failure.

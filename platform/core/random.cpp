@@ -12,7 +12,9 @@ double Random::uniform() {
     return static_cast<double>(engine_() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-double Random::uniform(double low, double high) { return low + uniform() * (high - low); }
+double Random::uniform(double low, double high) {
+    return low + uniform() * (high - low);
+}
 
 int Random::integer(int low, int high) {
     if (high <= low) return low;

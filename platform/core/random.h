@@ -6,15 +6,15 @@ namespace core {
 
 // The one injectable, seedable source of randomness.
 class Random {
-public:
+  public:
     static Random& instance();
 
     void seed(std::uint64_t seed) { engine_.seed(seed); }
-    double uniform();                       // [0, 1)
+    double uniform();                         // [0, 1)
     double uniform(double low, double high);  // [low, high)
-    int integer(int low, int high);         // [low, high], inclusive
+    int integer(int low, int high);           // [low, high], inclusive
 
-private:
+  private:
     std::mt19937_64 engine_{0x5eedULL};
 };
 

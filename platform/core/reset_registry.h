@@ -7,7 +7,12 @@ namespace core {
 
 // Process-wide state of the modules (their singletons) that must start afresh when the
 // whole program is started again in the same process, as the test harness does between
-// two runs. A module registers its reset once, typically when its singleton is first made:
+// two runs. This is the one home for those resets: every engine singleton and static
+// (tween engine, classic layer, mixer, shared sound manager, loaders, network, the
+// application's own statics) registers here; only the core services every module stands on
+// (frame loop, virtual clock, input, random source, runtime) are reset after them, by
+// host::resetProcessState(). A module registers its reset once, typically when its
+// singleton is first made:
 //
 //     Stage& Stage::instance() {
 //         static Stage stage;

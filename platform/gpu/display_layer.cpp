@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/redraw.h"
 #include "platform/gpu/change_tracker.h"
 #include "platform/gpu/painter.h"
 #include "platform/host/runtime.h"
@@ -34,11 +35,13 @@ DisplayLayer::DisplayLayer(RootFactory rootFactory, std::optional<core::Viewport
         core::Input::instance().pointer.connect([this](core::PointerEvent& e) { onPointer(e); });
     resizeSlot_ = rt.outputResized.connect(
         [this](int w, int h) { setViewport(core::Viewport::cover(w, h)); });
+    redrawProbe_ = core::Redraw::instance().addProbe([this] { return pictureChanged(); });
     SDL_AddEventWatch(&DisplayLayer::eventWatch, this);
 }
 
 DisplayLayer::~DisplayLayer() {
     SDL_DelEventWatch(&DisplayLayer::eventWatch, this);
+    core::Redraw::instance().removeProbe(redrawProbe_);
     auto& loop = core::FrameLoop::instance();
     for (int id : work_) loop.remove(id);
     core::Input::instance().pointer.disconnect(pointerSlot_);
@@ -88,7 +91,15 @@ void DisplayLayer::stop() {
 }
 
 void DisplayLayer::setSurfaceVisible(bool visible) {
+    if (visible != surfaceVisible_) core::Redraw::instance().request();
     surfaceVisible_ = visible;
+}
+
+bool DisplayLayer::pictureChanged() const {
+    if (resetPending_ || !frame_) return true;
+    host::Runtime& rt = host::Runtime::instance();
+    if (rt.outputWidth() != frameWidth_ || rt.outputHeight() != frameHeight_) return true;
+    return started_ && (!frameValid_ || drawnChange_ != changeCount());
 }
 
 void DisplayLayer::setViewport(const core::Viewport& viewport) {
@@ -200,6 +211,7 @@ void DisplayLayer::drawTree(SDL_Renderer* renderer) {
 }
 
 void DisplayLayer::render() {
+    if (!core::Redraw::instance().drawing()) return;
     SDL_Renderer* renderer = host::Runtime::instance().renderer();
     if (!ensurePainter(renderer)) return;
     if (resetPending_) {

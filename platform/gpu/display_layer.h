@@ -26,7 +26,8 @@ class Painter;
 // drawing, which shows the last frame drawn; hiding the surface draws nothing at all.
 //
 // The frame is drawn into a texture of the output's size and only drawn again when
-// something changed; every frame that texture is copied to the output.
+// something changed. A frame that the host does not draw (core::Redraw: nothing on
+// either layer changed) leaves it alone; a drawn frame copies it to the output.
 //
 // Destroy the layer before the host: it frees its textures through the host's renderer.
 class DisplayLayer {
@@ -65,6 +66,9 @@ class DisplayLayer {
     // The object a stage point hits (null while stopped or outside the stage).
     DisplayObject* hitTest(double stageX, double stageY);
 
+    // Whether the picture differs from the one last drawn (the layer's redraw probe).
+    bool pictureChanged() const;
+
     // Draw calls of the last frame drawn (for the benchmark and tests).
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Draws the tree into the current render target now, without caching (the benchmark).
@@ -100,6 +104,7 @@ class DisplayLayer {
     std::vector<int> work_;
     int pointerSlot_ = 0;
     int resizeSlot_ = 0;
+    int redrawProbe_ = 0;
 };
 
 }  // namespace gpu

@@ -129,6 +129,10 @@ class DisplayObject : public core::EventDispatcher,
     // Properties by name, for the tween engine: x y pivotX pivotY scaleX scaleY scale
     // rotation alpha width height visible touchable (booleans as 0/1).
     bool getProperty(std::string_view name, double& value) const override;
+    std::string describeTarget() const override {
+        return name().empty() ? "an unnamed display object"
+                              : "the display object \"" + name() + "\"";
+    }
     bool setProperty(std::string_view name, double value) override;
 
     std::shared_ptr<DisplayObject> shared() { return weak_from_this().lock(); }

@@ -4,12 +4,12 @@
 
 namespace gpu {
 
-// The top of the GPU layer's tree: 1366 by 768 units. A touch inside it that hits no
-// child lands on the stage itself.
+// The top of the GPU layer's tree, the application's stage (core::stageSize()) in units. A touch
+// inside it that hits no child lands on the stage itself.
 class Stage : public DisplayObjectContainer {
   public:
-    double stageWidth() const { return core::kStageWidth; }
-    double stageHeight() const { return core::kStageHeight; }
+    double stageWidth() const { return core::stageSize().width; }
+    double stageHeight() const { return core::stageSize().height; }
     DisplayObject* hitTest(Point local) override;
 };
 

@@ -23,21 +23,21 @@ bool Touch::isTouching(const DisplayObject* object) const {
     return false;
 }
 
-std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target,
+std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* object,
                                                  std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> out;
     for (const Touch& t : touches_) {
         if (phase && t.phase != *phase) continue;
-        if (t.isTouching(target)) out.push_back(&t);
+        if (t.isTouching(object)) out.push_back(&t);
     }
     return out;
 }
 
-const Touch* TouchEvent::getTouch(const DisplayObject* target,
+const Touch* TouchEvent::getTouch(const DisplayObject* object,
                                   std::optional<TouchPhase> phase) const {
     for (const Touch& t : touches_) {
         if (phase && t.phase != *phase) continue;
-        if (t.isTouching(target)) return &t;
+        if (t.isTouching(object)) return &t;
     }
     return nullptr;
 }

@@ -36,12 +36,12 @@ class TouchEvent : public core::Event {
         : core::Event(events::kTouch, true), touches_(std::move(touches)) {}
 
     const std::vector<Touch>& touches() const { return touches_; }
-    // The touches whose target is `target` or below it, optionally of one phase.
-    std::vector<const Touch*> getTouches(const DisplayObject* target,
+    // The touches whose target is `object` or below it, optionally of one phase.
+    std::vector<const Touch*> getTouches(const DisplayObject* object,
                                          std::optional<TouchPhase> phase = std::nullopt) const;
-    const Touch* getTouch(const DisplayObject* target,
+    const Touch* getTouch(const DisplayObject* object,
                           std::optional<TouchPhase> phase = std::nullopt) const;
-    bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
+    bool interactsWith(const DisplayObject* object) const { return getTouch(object) != nullptr; }
 
   private:
     std::vector<Touch> touches_;

@@ -7,6 +7,8 @@
 
 #include "platform/core/image.h"
 #include "platform/core/input.h"
+#include "platform/core/viewport.h"
+#include "platform/host/app_setup.h"
 #include "platform/host/options.h"
 
 namespace host {
@@ -23,11 +25,22 @@ class FrameDriver {
 
 // The process: SDL, the output (a window, or an off-screen surface headless), the fixed
 // 60 Hz frame loop, and the translation of SDL's events into the runtime's input.
+//
+// The screen is what the application sees and draws on: the device profile's, or on a
+// profile that follows the window, the window's within the shapes the application asked
+// for. It is shown scaled to fit the window with its proportions, the rest of the window
+// a quiet border, and pointer input from the window is mapped through the same fit.
+// Headless the output is the screen itself, unless a window size was given, which is then
+// simulated exactly as a real window would show it.
+//
+// In a window a frame is drawn and presented only when core::Redraw says so (something
+// changed, the window was exposed or resized); headless every frame is drawn. Nothing is
+// drawn while the window is minimised or hidden.
 class Host {
   public:
     static Host* current();
 
-    explicit Host(Options options);
+    Host(Options options, AppSetup setup);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -47,9 +60,28 @@ class Host {
     void queueText(const std::string& utf8);
     void queueEditKey(const std::string& name);
     void queueActivation(bool active);
+    // A pointer event in window pixels, mapped through the fit like the mouse; a touch that
+    // begins on the border touches nothing.
+    void queueWindowPointer(const core::PointerEvent& event);
 
-    // The frame last rendered, as straight RGBA pixels (opaque).
+    // The window's drawable size in pixels, and where the screen's picture sits in it.
+    int windowWidth() const { return windowWidth_; }
+    int windowHeight() const { return windowHeight_; }
+    const core::Fit& fit() const { return fit_; }
+    // The window takes a new size (headless: as if the user had resized it).
+    void setWindowSize(int width, int height);
+    // Headless, draw only the frames a window would draw (tests of the redraw rule).
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    // Frames drawn and shown so far.
+    std::uint64_t framesPresented() const { return framesPresented_; }
+    // The border colour around the picture, 0xRRGGBB.
+    static constexpr std::uint32_t kBorderColor = 0x1C1F26;
+
+    // The screen's frame last rendered, as straight RGBA pixels (opaque).
     core::Image captureFrame() const;
+    // The whole window as last presented, border included (headless; in a window the
+    // picture may be gone once presented).
+    core::Image captureWindow() const;
 
     const Options& options() const { return options_; }
     bool started() const { return started_; }
@@ -60,12 +92,23 @@ class Host {
 
     void pollSdlEvents();
     void deliverInput();
-    void clearOutput();
+    void beginFrame();
     void present();
-    void updateOutputSize();
+    void updateWindowSize();
+    void refreshScreen(int windowWidth, int windowHeight);
+    bool createHeadlessOutput(int width, int height);
     void translateMouse(int phase, int x, int y);
+    bool insidePicture(int x, int y) const;
 
     Options options_;
+    AppSetup setup_;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    core::Fit fit_;
+    bool hidden_ = false;
+    bool drawOnlyChanges_ = false;
+    bool redrawAlways_ = false;
+    std::uint64_t framesPresented_ = 0;
     bool started_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
@@ -73,7 +116,7 @@ class Host {
     std::deque<Queued> queue_;
     int inputWork_ = 0;
     int presentWork_ = 0;
-    int clearWork_ = 0;
+    int beginWork_ = 0;
     struct Output;
     Output* output_ = nullptr;
 };

@@ -37,7 +37,8 @@ std::string usageText() {
            "  --device PROFILE    simulated device: " +
            profileNames() +
            "\n"
-           "  --window WxH        window client size (default 1366x768)\n"
+           "  --window WxH        window size (default 1366x768); headless, a window of\n"
+           "                      that size is simulated\n"
            "  --fullscreen        start full screen\n"
            "  --headless          no window, software rendering, silent audio, virtual time\n"
            "  --script FILE       run the commands of FILE (see README)\n"
@@ -119,6 +120,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !parseSize(v, o.windowWidth, o.windowHeight)) {
                 return fail("--window needs a size such as 1366x768");
             }
+            o.windowGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);

@@ -15,6 +15,9 @@ struct Options {
     DeviceProfile device = *findDeviceProfile("desktop");
     int windowWidth = 1366;
     int windowHeight = 768;
+    // --window was given. Headless, a given window is simulated: the device's screen is
+    // fitted into it as in a real window; otherwise the output is the screen itself.
+    bool windowGiven = false;
     bool fullscreen = false;
     bool headless = false;
     std::filesystem::path scriptFile;

@@ -5,7 +5,9 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/redraw.h"
 #include "platform/core/reset_registry.h"
+#include "platform/core/viewport.h"
 #include "platform/host/host.h"
 #include "platform/host/runtime.h"
 
@@ -28,6 +30,8 @@ void resetProcessState() {
     input.text.clear();
     input.editKey.clear();
     Runtime::instance().reset();
+    core::Redraw::instance().reset();
+    core::setStageSize({});
     core::Random::instance().seed(Options().seed);
     core::Log::setQuiet(false);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/core/viewport.h"
 #include "platform/host/version.h"
 
 namespace host {
@@ -34,8 +33,9 @@ void Runtime::reset() {
     deactivated.clear();
     outputResized.clear();
     options_ = Options();
-    screenWidth_ = outputWidth_ = core::kStageWidth;
-    screenHeight_ = outputHeight_ = core::kStageHeight;
+    screenWidth_ = outputWidth_ = 0;
+    screenHeight_ = outputHeight_ = 0;
+    narrowestShape_ = widestShape_ = 0;
     exitRequested_ = false;
     exitCode_ = 0;
     active_ = true;

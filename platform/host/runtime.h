@@ -27,10 +27,20 @@ class Runtime {
     const std::string& osString() const { return options_.device.os; }
     const std::string& manufacturer() const { return options_.device.manufacturer; }
     std::string version() const;
-    // Full-screen size in device pixels.
+    // Full-screen size in device pixels: the device profile's, or the window's within the
+    // allowed shapes on a profile that follows the window.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
+    // The screen shapes (width over height) kept on a device whose screen follows the
+    // window; the host starts them at what the application asked for, and the application
+    // may narrow them later. Applied at the next change of the window's size.
+    double narrowestShape() const { return narrowestShape_; }
+    double widestShape() const { return widestShape_; }
+    void setScreenShapes(double narrowest, double widest) {
+        narrowestShape_ = narrowest;
+        widestShape_ = widest;
+    }
 
     const std::filesystem::path& appDir() const { return options_.appDir; }
     const std::filesystem::path& storageDir() const { return options_.storageDir; }
@@ -64,7 +74,8 @@ class Runtime {
         window_ = window;
         renderer_ = renderer;
     }
-    // The drawable size of the output, which the stage is fitted to.
+    // The size in pixels of what the display layers draw into and fit the stage to: the
+    // screen (the host fits that picture into the window). outputResized tells a change.
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
     void setOutputSize(int width, int height);
@@ -75,10 +86,12 @@ class Runtime {
 
   private:
     Options options_;
-    int screenWidth_ = 1366;
-    int screenHeight_ = 768;
-    int outputWidth_ = 1366;
-    int outputHeight_ = 768;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    double narrowestShape_ = 0;
+    double widestShape_ = 0;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     bool active_ = true;

@@ -14,6 +14,11 @@ struct HttpOptions {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     std::size_t maxBytes = 16 * 1024 * 1024;  // a longer body fails the request
+    // A transfer slower than this many bytes a second for lowSpeedTimeMs fails (0: no limit),
+    // so a server that stalls after its headers does not hold the request until the total
+    // time-out.
+    long lowSpeedBytesPerSecond = 0;
+    long lowSpeedTimeMs = 0;
 };
 
 struct HttpResponse {

@@ -78,6 +78,11 @@ void Channel::onComplete(std::function<void()> fn) {
 
 // ---- Mixer -----------------------------------------------------------------------------
 
+std::size_t Mixer::voiceCount() const {
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
 Mixer& Mixer::instance() {
     static Mixer* mixer = [] {
         auto* m = new Mixer;  // lives to the end of the process: the audio thread may use it

@@ -48,6 +48,9 @@ class Mixer {
     // Main thread: delivers completion notices and lets go of ended channels.
     void pump();
 
+    // Channels playing or not yet let go of by pump().
+    std::size_t voiceCount() const;
+
     void setOutput(Output output);
     Output output() const { return output_; }
 

@@ -3,11 +3,18 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/reset_registry.h"
 
 namespace sound {
 
 SoundManager& SoundManager::shared() {
     static SoundManager manager;
+    // A restart in the same process starts with no sound registered or playing.
+    static const int resetId = core::ResetRegistry::add("shared sound manager", [] {
+        manager.dispose();
+        manager.muteAll(false);
+    });
+    (void)resetId;
     return manager;
 }
 

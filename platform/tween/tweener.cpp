@@ -63,6 +63,12 @@ void run(const std::function<void()>& fn) {
     if (fn) fn();
 }
 
+// The property is left out of the tween; the tween itself carries on.
+void warnMissingProperty(const core::PropertyTarget& target, const std::string& property) {
+    core::Log::warnOnce("tween: " + target.describeTarget() + " has no property \"" + property +
+                        "\"; it is left out of the tween");
+}
+
 }  // namespace
 
 bool TweenHandle::active() const {
@@ -139,6 +145,7 @@ TweenHandle Tweener::from(const Target& target, double duration, const Propertie
         for (detail::Track& track : t->tracks) {
             double current = 0.0;
             if (!object->getProperty(track.name, current)) {
+                warnMissingProperty(*object, track.name);
                 track.alive = false;
                 continue;
             }
@@ -209,6 +216,19 @@ TweenHandle Tweener::delayedCall(double seconds, std::function<void()> fn, CallK
 void Tweener::killDelayedCalls(const CallKey& key) {
     for (auto& t : tweens_) {
         if (!t->hasTarget && !t->key.empty() && t->key == key) kill(*t);
+    }
+    compact();
+}
+
+std::size_t Tweener::pendingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+}
+
+void Tweener::killDelayedCallsOf(const void* owner) {
+    if (owner == nullptr) return;
+    for (auto& t : tweens_) {
+        if (!t->hasTarget && t->key.owner == owner) kill(*t);
     }
     compact();
 }
@@ -302,6 +322,7 @@ void Tweener::start(detail::Tween& tween, core::PropertyTarget* target) {
         for (detail::Track& track : tween.tracks) {
             double current = 0.0;
             if (!target->getProperty(track.name, current)) {
+                warnMissingProperty(*target, track.name);
                 track.alive = false;
                 continue;
             }

@@ -35,10 +35,14 @@ class TweenHandle {
 //
 //     auto& tweener = tween::Tweener::instance();
 //     tweener.to(cover, 0.2, {{"alpha", 0.0}},
-//                {.delay = 0.4, .onComplete = [this] { cover_->setTouchable(false); }});
+//                {.delay = 0.4, .onComplete = core::weakBind(this, &Shell::coverDown)});
 //     tweener.from(label, 0.4, {{"scaleX", 0.5}, {"alpha", 0.0}}, {.ease = "elasticOut"});
-//     tweener.delayedCall(3.0, [this] { turnOnButton(); }, {this, "turnOnButton"});
+//     tweener.delayedCall(3.0, core::weakBind(this, &Book::turnOnButton), {this, "turnOnButton"});
 //     tweener.killDelayedCalls({this, "turnOnButton"});
+//
+// Callbacks are not tied to the object that made them: one that runs after its object is
+// gone must not reach it, so bind methods weakly (core::weakBind, platform/core/weak_bind.h)
+// rather than capturing `this`.
 //
 // Targets are held weakly: a target freed mid-tween ends its tweens silently. Values are
 // computed from the tween's own start and end values, so a whole-number property that cuts
@@ -77,6 +81,8 @@ class Tweener {
     TweenHandle delayedCall(double seconds, std::function<void()> fn, CallKey key = {});
     // Kills every pending delayed call made with this key.
     void killDelayedCalls(const CallKey& key);
+    // Kills every pending delayed call whose key has this owner, whatever its tag.
+    void killDelayedCallsOf(const void* owner);
 
     // Kills every tween of the target (pointer identity), without their onComplete.
     void killTweensOf(const Target& target);
@@ -92,6 +98,8 @@ class Tweener {
     void pauseAll();
     void resumeAll();
     bool paused() const { return paused_; }
+    // Tweens and delayed calls scheduled or running, not yet completed or killed.
+    std::size_t pendingCount() const;
 
     // One engine step; FramePhase::Tween calls it every frame.
     void step();

@@ -49,7 +49,11 @@ struct ViewportRow {
     double x, y, w, h;
 };
 
-class ViewportRectangle : public testing::TestWithParam<ViewportRow> {};
+class ViewportRectangle : public testing::TestWithParam<ViewportRow> {
+  protected:
+    // The stage the application gives the platform at start.
+    void SetUp() override { core::setStageSize({Zentrova::STAGE_WIDTH, Zentrova::STAGE_HEIGHT}); }
+};
 
 TEST_P(ViewportRectangle, CoversTheScreenCentred) {
     const ViewportRow& row = GetParam();

@@ -29,7 +29,7 @@ inline void quietLogs() {
 class Reader {
   public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return size_ > 0 ? (--size_, *data_++) : 0; }
+    std::uint8_t byte() { return size_ > 0 ? (--size_, *data_++) : std::uint8_t{0}; }
     double number() {
         double v = 0;
         if (size_ >= sizeof v) {

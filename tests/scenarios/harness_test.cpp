@@ -14,9 +14,9 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
+#include "platform/gpu/container.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
-#include "platform/gpu/container.h"
 #include "platform/host/device_profile.h"
 #include "platform/host/runtime.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/boot.h"
+#include "app/utils/PromotionConfig.h"
 #include "platform/core/log.h"
 #include "platform/core/reset_registry.h"
 #include "platform/host/host.h"
@@ -45,13 +46,16 @@ Harness::Harness(HarnessOptions options) : storage_("vardel2-harness") {
     }
 
     appDir_ = parsed.options.appDir;
-    host_ = std::make_unique<host::Host>(parsed.options);
+    host_ = std::make_unique<host::Host>(parsed.options, app::appSetup());
     driver_ = std::make_unique<host::ScriptDriver>(*host_, "harness");
     if (!host_->start()) {
         ADD_FAILURE() << "the headless host did not start";
         return;
     }
     started_ = true;
+    // The pack's promotion points at a loopback port no test started: tests talk only to
+    // servers of their own, so the promotion is off unless a test sets its configuration.
+    PromotionConfig::set(PromotionConfig{});
     if (options.boot) app::boot();
 }
 

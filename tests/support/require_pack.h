@@ -1,7 +1,7 @@
 #pragma once
 // Tests that need the generated asset pack or build outputs skip when a build leaves them
-// out (-DVARDEL2_ASSETS=OFF). ./scripts/test always makes them, and sets
-// VARDEL2_REQUIRE_PACK=1 so that a missing one fails instead of passing as a skip.
+// out (-DVARDEL2_ASSETS=OFF). ./scripts/test's first build always makes them, and its run
+// sets VARDEL2_REQUIRE_PACK=1 so that a missing one fails instead of passing as a skip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

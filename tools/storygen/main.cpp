@@ -187,8 +187,10 @@ int main(int argc, char** argv) {
                     {{"name", w.name},
                      {"token", w.token},
                      {"tokenName", w.tokenName},
-                     {"startMs", (offset + (w.start - first) * rate) * 1000.0 / rate},
-                     {"endMs", (offset + (w.end - first) * rate) * 1000.0 / rate}});
+                     {"startMs",
+                      (static_cast<double>(offset) + (w.start - first) * rate) * 1000.0 / rate},
+                     {"endMs",
+                      (static_cast<double>(offset) + (w.end - first) * rate) * 1000.0 / rate}});
             }
             auto body = slice(speech, first, last);
             track.insert(track.end(), body.begin(), body.end());

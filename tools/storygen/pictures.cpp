@@ -1082,7 +1082,7 @@ void writePng(const std::filesystem::path& path, cairo_surface_t* surface) {
         for (int x = 0; x < w; ++x) {
             std::uint32_t px;
             std::memcpy(&px, data + y * stride + x * 4, 4);
-            std::uint8_t a = px >> 24;
+            std::uint8_t a = static_cast<std::uint8_t>(px >> 24);
             std::uint8_t* out = image.pixel(x, y);
             auto un = [a](std::uint32_t c) {
                 return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0);

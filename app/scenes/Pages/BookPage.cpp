@@ -5,6 +5,7 @@
 #include "Vardel2.h"
 #include "Zentrova.h"
 #include "platform/core/log.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/touch.h"
 #include "platform/host/runtime.h"
@@ -40,10 +41,7 @@ std::shared_ptr<BookPage> BookPage::make(gpu::ImagePtr readerBar) {
 
 BookPage::BookPage(gpu::ImagePtr readerBar) : readerBar_(std::move(readerBar)) {}
 
-BookPage::~BookPage() {
-    if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
-    if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
-}
+BookPage::~BookPage() = default;
 
 std::string BookPage::pageText() const {
     auto xml = PageManager::NarrationXML;
@@ -65,13 +63,14 @@ std::string BookPage::cueText() const {
 
 void BookPage::start() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
+    assets_->setName("BookPage");
     assets_->enqueue("textures/1x/Pages/page1.jpg");
     LoadWords();
     loadPage([this] { BuildInitialScene(); });
 }
 
 void BookPage::loadPage(std::function<void()> then) {
-    std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
+    std::weak_ptr<BookPage> weak = core::weakFrom(this);
     assets_->loadQueue([weak, then](double ratio) {
         auto self = weak.lock();
         if (ratio < 1.0 || !self || self->destroyed_) return;  // a destroyed page builds nothing
@@ -101,13 +100,10 @@ void BookPage::BuildInitialScene() {
     PositionWords();
     FadeInOutText(true);
     Resume(true);
-    std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
-    activatedSlot_ = host::Runtime::instance().activated.connect([weak] {
-        if (auto self = weak.lock()) self->FocusGained();
-    });
-    deactivatedSlot_ = host::Runtime::instance().deactivated.connect([weak] {
-        if (auto self = weak.lock()) self->FocusLost();
-    });
+    activated_ = host::Runtime::instance().activated.connectScoped(
+        core::weakBind(this, &BookPage::FocusGained));
+    deactivated_ = host::Runtime::instance().deactivated.connectScoped(
+        core::weakBind(this, &BookPage::FocusLost));
 }
 
 void BookPage::AddReaderBox() {
@@ -117,7 +113,7 @@ void BookPage::AddReaderBox() {
     addChild(readerBox_);
     CueVector = pages::parseCuePoints(cueText());
     words = pages::splitWords(pageText());
-    std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
+    std::weak_ptr<BookPage> weak = core::weakFrom(this);
     for (const std::string& word : words) {
         auto box = std::make_shared<gpu::TextField>(1, 1, word, "Corbel", 24, kBlack, kWordsBold);
         box->setAutoSize(gpu::AutoSize::Both);
@@ -186,13 +182,9 @@ void BookPage::Resume(bool startPage) {
     CueTimer = 0;
     NarrationDone = false;
     paused = false;
-    std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
-    tween::Tweener::instance().delayedCall(
-        startPage ? 4.0 : 3.0,
-        [weak] {
-            if (auto self = weak.lock()) self->BeginNarration();
-        },
-        beginNarrationKey());
+    tween::Tweener::instance().delayedCall(startPage ? 4.0 : 3.0,
+                                           core::weakBind(this, &BookPage::BeginNarration),
+                                           beginNarrationKey());
 }
 
 void BookPage::InitializeTimer() {
@@ -254,9 +246,8 @@ void BookPage::PressWord(core::Event& event) {
         wordSound_ = sound;
         wordChannel_ = sound::play(sound, 0, 0, Zentrova::voiceVolume);
         box->setColor(kBlue);
-        std::weak_ptr<gpu::TextField> weakBox =
-            std::static_pointer_cast<gpu::TextField>(box->shared());
-        std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
+        std::weak_ptr<gpu::TextField> weakBox = core::weakFrom(box);
+        std::weak_ptr<BookPage> weak = core::weakFrom(this);
         tween::Tweener::instance().delayedCall(0.5, [weak, weakBox] {
             auto self = weak.lock();
             auto b = weakBox.lock();
@@ -351,7 +342,7 @@ void BookPage::slide(bool forward) {
     const double oldWidth = outgoing->width();
     incoming->setX(forward ? outgoing->x() + oldWidth : outgoing->x() - incoming->width());
     std::weak_ptr<gpu::Image> in = incoming, out = outgoing;
-    std::weak_ptr<BookPage> weak = std::static_pointer_cast<BookPage>(shared());
+    std::weak_ptr<BookPage> weak = core::weakFrom(this);
     const std::string release = releaseAfterSlide_;
     tween::Tweener::instance().to(
         incoming, 1.5, {{"x", 0.0}},
@@ -366,7 +357,10 @@ void BookPage::slide(bool forward) {
              [weak, out, release] {
                  auto self = weak.lock();
                  if (!self) return;
-                 auto released = self->assets_->getTexture(release);
+                 // A page's picture may have been released by an earlier turn already.
+                 auto released = self->assets_->hasTexture(release)
+                                     ? self->assets_->getTexture(release)
+                                     : nullptr;
                  self->assets_->removeTexture(release);
                  // The old picture is off the stage; it must not show a released picture.
                  if (auto o = out.lock(); o && released && o->texture() == released)
@@ -427,8 +421,7 @@ void BookPage::Destroy() {
     CueVector.clear();
     if (readerBox_) readerBox_->removeFromParent(true);
     readerBox_.reset();
-    if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
-    if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
-    activatedSlot_ = deactivatedSlot_ = 0;
+    activated_.disconnect();
+    deactivated_.disconnect();
     removeChildren(0, -1, true);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/asset_set.h"
+#include "platform/core/signal.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/quad.h"
 #include "platform/gpu/text_field.h"
@@ -91,5 +92,5 @@ class BookPage : public gpu::Sprite {
     std::string releaseAfterSlide_;
     bool destroyed_ = false;
     bool frameStepOn_ = false;
-    int activatedSlot_ = 0, deactivatedSlot_ = 0;
+    core::ScopedConnection activated_, deactivated_;
 };

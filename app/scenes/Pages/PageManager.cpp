@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kSoundSwitchTag = 0x50D;
 
-void collectGarbageSoon() {
-    if (auto* layer = gpu::DisplayLayer::current())
-        layer->juggler().delayedCall(0.15,
-                                     [] { host::Runtime::instance().requestGarbageCollection(); });
-}
-
 // A sound of the global asset set; null before the set exists or when it has no such sound.
 std::shared_ptr<const sound::Sound> globalSound(const std::string& name) {
     const auto& global = Root::assets();
@@ -41,76 +35,38 @@ void resetStaticsWithTheProcess() {
 std::shared_ptr<PageManager> PageManager::make(int num) {
     resetStaticsWithTheProcess();
     auto scene = std::make_shared<PageManager>(num);
-    scene->start();
+    scene->loadFolders({"textures/1x/Pages/NavObjects", "Narration", "audio/PageMusic"});
     return scene;
 }
 
-PageManager::PageManager(int) {
-    setName("PageManager");
-}
-
-PageManager::~PageManager() {
-    unsubscribeFocus();
-    if (soundManager_) Root::RemoveSM(soundManager_.get());
-}
-
-std::weak_ptr<PageManager> PageManager::weakSelf() {
-    return std::static_pointer_cast<PageManager>(shared());
+PageManager::PageManager(int) : Scene("PageManager") {
+    layer_ = addChild(std::make_shared<gpu::Sprite>());
+    // A listener on the scene itself goes with the scene.
+    addEventListener(TRANSITION_FINISHED, [this](core::Event&) { TransitionFinished(); });
 }
 
 void PageManager::unsubscribeFocus() {
-    if (activatedSlot_) host::Runtime::instance().activated.disconnect(activatedSlot_);
-    if (deactivatedSlot_) host::Runtime::instance().deactivated.disconnect(deactivatedSlot_);
-    activatedSlot_ = deactivatedSlot_ = 0;
-}
-
-void PageManager::start() {
-    layer_ = addChild(std::make_shared<gpu::Sprite>());
-    auto weak = weakSelf();
-    addEventListener(Root::DISPOSE, [weak](core::Event&) {
-        if (auto self = weak.lock()) self->DisposeScene();
-    });
-    addEventListener(TRANSITION_FINISHED, [weak](core::Event&) {
-        if (auto self = weak.lock()) self->TransitionFinished();
-    });
-    assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
-    assets_->enqueue("textures/1x/Pages/NavObjects");
-    assets_->enqueue("Narration");
-    assets_->enqueue("audio/PageMusic");
-    assets_->loadQueue([weak](double ratio) {
-        auto self = weak.lock();
-        if (ratio < 1.0 || !self || self->disposed_) return;
-        collectGarbageSoon();
-        self->BuildScene();
-    });
+    activated_.disconnect();
+    deactivated_.disconnect();
 }
 
 void PageManager::BuildScene() {
-    soundManager_ = std::make_unique<sound::SoundManager>();
-    Root::AddSM(soundManager_.get());
-    soundManager_->add("homeButton", globalSound("homeButton"));
-    NarrationSound = assets_->getSound("story narration");
-    NarrationXML = assets_->getXml("page_strings");
+    sounds().add("homeButton", globalSound("homeButton"));
+    NarrationSound = assets().getSound("story narration");
+    NarrationXML = assets().getXml("page_strings");
     if (!NarrationSound) core::Log::error("PageManager: the narration track is missing");
     if (!NarrationXML) core::Log::error("PageManager: the story file is missing");
 
-    page_ = BookPage::make(std::make_shared<gpu::Image>(assets_->getTexture("Text_Holder")));
+    page_ = BookPage::make(std::make_shared<gpu::Image>(assets().getTexture("Text_Holder")));
     layer_->addChild(page_);
 
     auto button = [this](const char* name, const char* up, const char* down) {
-        auto b = std::make_shared<gpu::Button>(assets_->getTexture(up),
-                                               down ? assets_->getTexture(down) : nullptr);
+        auto b = std::make_shared<gpu::Button>(assets().getTexture(up),
+                                               down ? assets().getTexture(down) : nullptr);
         b->setName(name);
         layer_->addChild(b);
         return b;
     };
-    auto weak = weakSelf();
-    auto on = [weak](void (PageManager::*method)()) {
-        return [weak, method](core::Event&) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        };
-    };
-
     // The arrows change picture when pressed; only the home button also shrinks.
     back_ = button("backArrow", "Button_Left_Static", "Button_Left_Glow");
     back_->setScaleWhenDown(1.0);
@@ -138,37 +94,30 @@ void PageManager::BuildScene() {
     soundOff_->setTouchable(muted);
     soundOn_->setVisible(!muted);
     soundOn_->setTouchable(!muted);
-    back_->addEventListener(gpu::events::kTriggered, on(&PageManager::GoToPreviousPage));
-    forward_->addEventListener(gpu::events::kTriggered, on(&PageManager::GoToNextPage));
-    home_->addEventListener(gpu::events::kTriggered, on(&PageManager::ToMenu));
+    back_->addEventListener(gpu::events::kTriggered,
+                            core::weakBind(this, &PageManager::GoToPreviousPage));
+    forward_->addEventListener(gpu::events::kTriggered,
+                               core::weakBind(this, &PageManager::GoToNextPage));
+    home_->addEventListener(gpu::events::kTriggered, core::weakBind(this, &PageManager::ToMenu));
 
     auto& tweener = tween::Tweener::instance();
     tweener.to(forward_, 1.0, {{"alpha", 1.0}}, {.delay = 3.0});
-    tweener.delayedCall(3.0, [weak] {
-        if (auto self = weak.lock()) self->TurnOnButton();
-    });
+    tweener.delayedCall(3.0, core::weakBind(this, &PageManager::TurnOnButton));
 
     core::Log::debug("Starting book");
     PlayMusic();
-    activatedSlot_ = host::Runtime::instance().activated.connect([weak] {
-        if (auto self = weak.lock()) self->FocusGained();
-    });
-    deactivatedSlot_ = host::Runtime::instance().deactivated.connect([weak] {
-        if (auto self = weak.lock()) self->FocusLost();
-    });
+    activated_ = host::Runtime::instance().activated.connectScoped(
+        core::weakBind(this, &PageManager::FocusGained));
+    deactivated_ = host::Runtime::instance().deactivated.connectScoped(
+        core::weakBind(this, &PageManager::FocusLost));
 }
 
 void PageManager::subscribeSoundSwitch(bool subscribe) {
-    auto weak = weakSelf();
     for (auto& b : {soundOn_, soundOff_}) {
         b->removeEventListener(gpu::events::kTriggered, {this, kSoundSwitchTag});
         if (subscribe)
-            b->addEventListener(
-                gpu::events::kTriggered,
-                [weak](core::Event&) {
-                    if (auto self = weak.lock()) self->Mute();
-                },
-                {this, kSoundSwitchTag});
+            b->addEventListener(gpu::events::kTriggered, core::weakBind(this, &PageManager::Mute),
+                                {this, kSoundSwitchTag});
     }
 }
 
@@ -185,7 +134,7 @@ void PageManager::stopMusic() {
 void PageManager::PlayMusic() {
     if (music_) return;
     trackName_ = pages::musicForPage(page_ ? page_->currentPage : 1);
-    track_ = assets_->getSound(trackName_);
+    track_ = assets().getSound(trackName_);
     if (!track_) core::Log::debug("PageManager: no page music " + trackName_);
     if (!muted && track_) music_ = sound::play(track_, 0, 9, Zentrova::musicVolume * 0.6);
 }
@@ -220,10 +169,7 @@ void PageManager::TransitionFinished() {
     core::Log::debug("We start fade in heres");
     auto& tweener = tween::Tweener::instance();
     for (auto& arrow : {back_, forward_}) tweener.to(arrow, 0.5, {{"alpha", 1.0}}, {.delay = 3.0});
-    auto weak = weakSelf();
-    tweener.delayedCall(3.5, [weak] {
-        if (auto self = weak.lock()) self->ActivateButtons();
-    });
+    tweener.delayedCall(3.5, core::weakBind(this, &PageManager::ActivateButtons));
 }
 
 void PageManager::ActivateButtons() {
@@ -258,17 +204,12 @@ void PageManager::ToMenu() {
         core::Log::debug("Stopping music");
         stopMusic();
     }
-    if (soundManager_) soundManager_->play("homeButton", Zentrova::soundVolume);
+    sounds().play("homeButton", Zentrova::soundVolume);
     dispatchEventWith(LOAD_LOBBY, true);
 }
 
 void PageManager::DisposeScene() {
-    if (disposed_) return;
-    disposed_ = true;
-    if (soundManager_) {
-        Root::RemoveSM(soundManager_.get());
-        soundManager_->dispose();
-    }
+    // The sound manager, the asset set and the layer go with the shared release after this.
     core::Log::debug("disposing of Story");
     if (page_) {
         page_->Destroy();
@@ -282,8 +223,6 @@ void PageManager::DisposeScene() {
     // The story and its track are the scene's files: they go with its asset set.
     NarrationXML.reset();
     NarrationSound.reset();
-    if (assets_) assets_->purge();
-    layer_->removeChildren(0, -1, true);
     unsubscribeFocus();
     host::Runtime::instance().requestGarbageCollection();
 }

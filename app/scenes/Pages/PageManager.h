@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/assets/asset_set.h"
+#include "platform/core/signal.h"
 #include "platform/gpu/button.h"
-#include "platform/gpu/container.h"
 #include "platform/sound/channel.h"
 #include "platform/sound/sound_manager.h"
 #include "scenes/Pages/BookPage.h"
+#include "scenes/Scene.h"
 
-class PageManager : public gpu::Sprite {
+class PageManager : public Scene {
   public:
     // The sound switch is off; kept while the program runs, never saved.
     static inline bool muted = false;
@@ -25,7 +26,6 @@ class PageManager : public gpu::Sprite {
     // Builds the scene and starts loading its files; `num` is ignored.
     static std::shared_ptr<PageManager> make(int num);
     explicit PageManager(int num);
-    ~PageManager() override;
 
     // What tests and the scenario look at.
     const std::shared_ptr<BookPage>& page() const { return page_; }
@@ -38,11 +38,10 @@ class PageManager : public gpu::Sprite {
     // The page-music track chosen last (also while muted, when it does not play).
     const std::shared_ptr<const sound::Sound>& musicTrack() const { return track_; }
     const std::string& musicName() const { return trackName_; }
-    assets::AssetSet* assetSet() const { return assets_.get(); }
-    sound::SoundManager* soundManager() const { return soundManager_.get(); }
 
   private:
-    void start();
+    void build() override { BuildScene(); }
+    void disposeScene() override { DisposeScene(); }
     void BuildScene();
     void TurnOnButton();
     void GoToNextPage();
@@ -59,16 +58,12 @@ class PageManager : public gpu::Sprite {
     void subscribeSoundSwitch(bool subscribe);
     void stopMusic();
     void unsubscribeFocus();
-    std::weak_ptr<PageManager> weakSelf();
 
     gpu::SpritePtr layer_;
     std::shared_ptr<BookPage> page_;
-    std::unique_ptr<assets::AssetSet> assets_;
-    std::unique_ptr<sound::SoundManager> soundManager_;
     gpu::ButtonPtr back_, forward_, home_, soundOff_, soundOn_;
     std::shared_ptr<const sound::Sound> track_;
     std::string trackName_;
     sound::Channel music_;
-    int activatedSlot_ = 0, deactivatedSlot_ = 0;
-    bool disposed_ = false;
+    core::ScopedConnection activated_, deactivated_;
 };

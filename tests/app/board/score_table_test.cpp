@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"zero on an empty table", {}, 0, -1, {0, 0, 0, 0, 0}},
         PlaceCase{"negative", {}, -5, -1, {0, 0, 0, 0, 0}},
         PlaceCase{"zero below negative stored scores", {-3, -4}, 0, -1, {-3, -4, 0, 0, 0}}),
-    [](const testing::TestParamInfo<PlaceCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<PlaceCase>& tested) {
+        std::string name = tested.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;

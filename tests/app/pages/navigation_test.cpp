@@ -180,7 +180,7 @@ TEST_F(Navigation, FocusLostStopsTheMusicAndGainedStartsItAgainFromTheBeginning)
     ASSERT_TRUE(book().musicChannel().isPlaying());
     EXPECT_LT(book().musicChannel().position(), 100);
     EXPECT_FALSE(page().paused);
-    EXPECT_NEAR(page().narrationChannel().position(), savedPosition, 40);
+    EXPECT_NEAR(page().narrationChannel().position(), static_cast<double>(savedPosition), 40);
     harness_.frames(3);
     EXPECT_GT(page().CueTimer, savedClock);
     EXPECT_LT(page().CueTimer, savedClock + 100);

@@ -110,7 +110,7 @@ TEST_F(Page, TheSpokenWordTurnsBlueByTheCuePointsUntilTheEndMark) {
         ASSERT_EQ(blue, spokenWord()) << "narration clock " << page().CueTimer;
         lit.insert(blue.begin(), blue.end());
         // The sound plays the same slice of the track the clock counts.
-        EXPECT_NEAR(page().narrationChannel().position(), page().CueTimer, 40);
+        EXPECT_NEAR(page().narrationChannel().position(), static_cast<double>(page().CueTimer), 40);
         ASSERT_LT(now(), pageShownAt_ + 120);
     }
     EXPECT_GE(page().CueTimer, cues.back());

@@ -12,7 +12,8 @@
 
 namespace storytest {
 
-StoryFixture::StoryFixture() : harness_(testsupport::HarnessOptions{
+StoryFixture::StoryFixture()
+    : harness_(testsupport::HarnessOptions{
           .device = "desktop", .appDir = {}, .args = {"--window", "320x200"}, .boot = false}) {
     auto& runtime = host::Runtime::instance();
     Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());

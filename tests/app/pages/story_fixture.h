@@ -46,9 +46,9 @@ class StoryFixture : public ::testing::Test {
     std::shared_ptr<PageManager> scene_;
     int lobbyRequests_ = 0;
     int transitions_ = 0;
-    double builtAt_ = 0;        // when the scene's own files had loaded
-    double pageShownAt_ = 0;    // when page 1 showed
-    double transitionAt_ = 0;   // when the last "transitionFinished" arrived
+    double builtAt_ = 0;       // when the scene's own files had loaded
+    double pageShownAt_ = 0;   // when page 1 showed
+    double transitionAt_ = 0;  // when the last "transitionFinished" arrived
     int activatedSlot_ = 0, deactivatedSlot_ = 0;
 };
 

@@ -287,3 +287,46 @@ TEST_F(AssetSetTest, AddressesThatLeaveTheirFolderAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> warningsIn(const testsupport::LogRecorder& log) {
+    std::vector<std::string> out;
+    for (const auto& line : log.lines)
+        if (line.level == core::LogLevel::Warning) out.push_back(line.text);
+    return out;
+}
+
+TEST_F(AssetSetTest, AMissingTextureAtlasEntryOrSoundIsOneWarningNamingTheSet) {
+    const std::string dir = "textures/1x/Misses/";
+    png(dir + "Board.png", 32, 16, 2);
+    app.writeText(dir + "Board.xml",
+                  "<TextureAtlas imagePath=\"Board.png\">"
+                  "<SubTexture name=\"Tab\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>"
+                  "</TextureAtlas>");
+    assets::AssetSet named;
+    named.setName("Board");
+    named.enqueue(dir);
+    load(named);
+    ASSERT_TRUE(named.getTexture("Tab"));  // an atlas entry
+    EXPECT_TRUE(named.hasTexture("Tab"));
+    EXPECT_FALSE(named.hasTexture("Knob"));  // asking is not a miss
+    EXPECT_TRUE(warningsIn(log).empty());
+
+    EXPECT_FALSE(named.getTexture("Knob"));
+    EXPECT_FALSE(named.getTexture("Knob"));  // once per name and set
+    EXPECT_FALSE(named.getSound("click"));
+    EXPECT_FALSE(named.getTextureAtlas("Menu"));
+    assets::AssetSet unnamed;
+    unnamed.enqueue("audio/Extra");
+    unnamed.enqueue("textures/1x/Extra");
+    EXPECT_FALSE(unnamed.getTexture("Knob"));
+    EXPECT_EQ(warningsIn(log),
+              (std::vector<std::string>{
+                  "assets: no texture \"Knob\" in the set \"Board\"",
+                  "assets: no sound \"click\" in the set \"Board\"",
+                  "assets: no atlas \"Menu\" in the set \"Board\"",
+                  "assets: no texture \"Knob\" in the set of audio/Extra, textures/1x/Extra"}));
+}
+
+}  // namespace

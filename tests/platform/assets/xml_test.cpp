@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"cdataIsText", "<a><![CDATA[1 < 2]]></a>", "<a>1 &lt; 2</a>"},
         CanonicalCase{"nonAscii", "<Page><PageText>Dr\xC3\xA4 chen</PageText></Page>",
                       "<Page>\n  <PageText>Dr\xC3\xA4 chen</PageText>\n</Page>"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(XmlTest, MalformedTextIsRefusedWithAReason) {
     for (const char* text : {"", "   ", "<a>", "<a></b>", "just text"}) {

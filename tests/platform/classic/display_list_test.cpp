@@ -6,6 +6,7 @@
 #include "platform/classic/stage.h"
 #include "platform/classic/text_field.h"
 #include "platform/core/log.h"
+#include "platform/core/viewport.h"
 
 namespace classic {
 namespace {
@@ -172,6 +173,7 @@ TEST(DisplayList, StageEventsAndClaims) {
 }
 
 TEST(DisplayList, LayerSkipsUnchangedFramesAndDrawsOverlayInStageUnits) {
+    core::setStageSize({1366, 768});
     Layer& layer = Layer::instance();
     layer.nativeStage().removeChildren();
     layer.overlay().removeChildren();

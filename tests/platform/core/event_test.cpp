@@ -9,14 +9,15 @@ namespace {
 
 // A chain of dispatchers: child -> parent -> root.
 class Node : public core::EventDispatcher {
-public:
-    explicit Node(std::string name, Node* parent = nullptr) : name(std::move(name)), parent_(parent) {}
+  public:
+    explicit Node(std::string nodeName, Node* parent = nullptr)
+        : name(std::move(nodeName)), parent_(parent) {}
     std::string name;
 
-protected:
+  protected:
     core::EventDispatcher* eventParent() const override { return parent_; }
 
-private:
+  private:
     Node* parent_;
 };
 
@@ -73,8 +74,10 @@ TEST(EventTest, AddingTheSameKeyedListenerTwiceKeepsOne) {
     int calls = 0;
     int owner = 0;
     core::ListenerKey key{&owner, 1};
-    n.addEventListener("x", [&](core::Event&) { ++calls; }, key);
-    n.addEventListener("x", [&](core::Event&) { ++calls; }, key);
+    n.addEventListener(
+        "x", [&](core::Event&) { ++calls; }, key);
+    n.addEventListener(
+        "x", [&](core::Event&) { ++calls; }, key);
     n.dispatchEventWith("x");
     EXPECT_EQ(calls, 1);
     n.removeEventListener("x", key);
@@ -84,9 +87,12 @@ TEST(EventTest, AddingTheSameKeyedListenerTwiceKeepsOne) {
 TEST(EventTest, HigherPriorityListenersRunFirst) {
     Node n("n");
     std::vector<int> order;
-    n.addEventListener("x", [&](core::Event&) { order.push_back(0); }, {}, 0);
-    n.addEventListener("x", [&](core::Event&) { order.push_back(5); }, {}, 5);
-    n.addEventListener("x", [&](core::Event&) { order.push_back(1); }, {}, 0);
+    n.addEventListener(
+        "x", [&](core::Event&) { order.push_back(0); }, {}, 0);
+    n.addEventListener(
+        "x", [&](core::Event&) { order.push_back(5); }, {}, 5);
+    n.addEventListener(
+        "x", [&](core::Event&) { order.push_back(1); }, {}, 0);
     n.dispatchEventWith("x");
     EXPECT_EQ(order, (std::vector<int>{5, 0, 1}));
 }

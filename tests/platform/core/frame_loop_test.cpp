@@ -10,7 +10,7 @@
 namespace {
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::FrameLoop::instance().clear();
         core::VirtualClock::instance().reset();
@@ -35,9 +35,12 @@ TEST_F(FrameLoopTest, PhasesRunInFixedOrderWhateverTheRegistrationOrder) {
 TEST_F(FrameLoopTest, RankOrdersWorkInsideOnePhase) {
     auto& loop = core::FrameLoop::instance();
     std::vector<int> order;
-    loop.add(core::FramePhase::Render, [&] { order.push_back(2); }, 10);
-    loop.add(core::FramePhase::Render, [&] { order.push_back(1); }, -10);
-    loop.add(core::FramePhase::Render, [&] { order.push_back(3); }, 10);
+    loop.add(
+        core::FramePhase::Render, [&] { order.push_back(2); }, 10);
+    loop.add(
+        core::FramePhase::Render, [&] { order.push_back(1); }, -10);
+    loop.add(
+        core::FramePhase::Render, [&] { order.push_back(3); }, 10);
     loop.runFrame();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

@@ -10,11 +10,12 @@ struct ViewportCase {
 };
 
 TEST(ViewportTest, CoversTheOutputKeepingProportionsAndCentres) {
+    core::setStageSize({1366, 768});
     const ViewportCase cases[] = {
         {1366, 768, 0, 0, 1366, 768},
-        {1024, 768, -171, 0, 1366, 768},       // 4:3: sides cropped
+        {1024, 768, -171, 0, 1366, 768},  // 4:3: sides cropped
         {2048, 1536, -342, 0, 2732, 1536},
-        {1920, 1080, -0.469, 0, 1920.94, 1080},  // not exactly 16:9: the height decides
+        {1920, 1080, -0.469, 0, 1920.94, 1080},   // not exactly 16:9: the height decides
         {2000, 1000, 0, -62.226, 2000, 1124.45},  // 2:1: top and bottom cropped
         {683, 384, 0, 0, 683, 384},
     };
@@ -28,6 +29,7 @@ TEST(ViewportTest, CoversTheOutputKeepingProportionsAndCentres) {
 }
 
 TEST(ViewportTest, StageAndDeviceCoordinatesRoundTrip) {
+    core::setStageSize({1366, 768});
     core::Viewport v = core::Viewport::cover(1024, 768);
     EXPECT_NEAR(v.toDeviceX(171), 0.0, 1e-9);  // the visible band starts at stage x 171
     EXPECT_NEAR(v.toStageX(v.toDeviceX(683.25)), 683.25, 1e-9);

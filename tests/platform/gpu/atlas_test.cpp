@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         AtlasCase{"jsonBroken", true, R"({"SubTexture":[)", -1, 1},
         AtlasCase{"jsonNoList", true, R"({"frames":{}})", -1, 1},
         AtlasCase{"jsonEntryWithoutSize", true, R"({"SubTexture":[{"name":"a","x":0}]})", 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(Atlas, RegionsFramesAndPrefixLists) {
     auto atlas = gpu::TextureAtlas::fromXml(sheet(),

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"mirrored", 0, 0, 0, 0, -1, 1, 0, {-100, 0, 100, 50}},
                       BoundsCase{"clockwise90", 0, 0, 0, 0, 1, 1, 90, {-50, 0, 50, 100}},
                       BoundsCase{"pivotRotated180", 0, 0, 50, 25, 1, 1, 180, {-50, -25, 100, 50}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(DisplayTree, ContainerBoundsIncludeHiddenAndTransparentChildren) {
     auto p = std::make_shared<Sprite>();

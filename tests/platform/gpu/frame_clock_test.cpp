@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"loopingThreePasses", true, 4, 12, 65, 3, 1, true},
         ClipCase{"onceStopsOnLastFrame", false, 4, 12, 65, 1, 3, false},
         ClipCase{"fastClip", true, 3, 24, 30, 4, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(FrameClockTest, ClipAnimatesOnlyOnTheClockAndStopRewinds) {
     auto clip = std::make_shared<gpu::MovieClip>(frames(4));

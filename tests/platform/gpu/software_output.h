@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/input.h"
+#include "platform/core/viewport.h"
 #include "platform/host/runtime.h"
 
 namespace gpu_test {
@@ -15,6 +16,7 @@ namespace gpu_test {
 class SoftwareOutput {
   public:
     SoftwareOutput(int width, int height) {
+        core::setStageSize({1366, 768});
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

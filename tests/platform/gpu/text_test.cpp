@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
             "zeroSize",
             R"(<font><info face="x" size="0"/><common lineHeight="12"/><chars><char id="65"/></chars></font>)",
             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(TextTest, FontFieldsAndKerning) {
     ASSERT_NE(font, nullptr);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 18 units wide at size 10 in a 9 box: shrinks to 5.
         ArrangeCase{"shrinksToFit", "AB", 9, 50, 10, HAlign::Left, VAlign::Top, true, 0.5, 0.5, 5,
                     1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(TextTest, FieldSizesAndDrawsABitmapText) {
     gpu::TextField field(100, 40, "AB", "TinyFont", -1, 0xFF0000);

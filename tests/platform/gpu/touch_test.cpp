@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"emptyStageArea", 400, true, true, true, true, 1, "stage"},
                       HitCase{"outsideTheStage", 2000, true, true, true, true, 1, ""},
                       HitCase{"stoppedHitsNothing", 75, true, true, true, false, 1, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LayerTest, ATouchStaysWithItsTargetWhenItMovesAway) {
     auto a = layer->stage()->addChild(std::make_shared<Quad>(100, 100));

@@ -10,6 +10,16 @@
 
 namespace host {
 
+// A stage and screen shapes as an application would ask for them.
+inline AppSetup testSetup() {
+    AppSetup s;
+    s.stageWidth = 1366;
+    s.stageHeight = 768;
+    s.narrowestShape = 4.0 / 3.0;
+    s.widestShape = 1366.0 / 768.0;
+    return s;
+}
+
 // A started headless host with the process state reset before and after.
 class HeadlessHostTest : public ::testing::Test {
   protected:
@@ -26,7 +36,7 @@ class HeadlessHostTest : public ::testing::Test {
         Options o;
         o.headless = true;
         o.device = *findDeviceProfile(device);
-        host_ = std::make_unique<Host>(o);
+        host_ = std::make_unique<Host>(o, testSetup());
         EXPECT_TRUE(host_->start());
         return *host_;
     }

@@ -42,7 +42,7 @@ TEST_F(HostLoop, EachStepIsOneFrameOfVirtualTime) {
     std::int64_t before = clock.frames();
     for (int i = 0; i < 90; ++i) host.step();
     EXPECT_EQ(clock.frames() - before, 90);
-    EXPECT_DOUBLE_EQ(clock.seconds() - before / 60.0, 1.5);
+    EXPECT_DOUBLE_EQ(clock.seconds() - static_cast<double>(before) / 60.0, 1.5);
     EXPECT_EQ(Runtime::instance().milliseconds(), clock.milliseconds());
 }
 

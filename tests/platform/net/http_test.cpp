@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"redirectToFile", "/to-file", LoopbackServer::redirect("file:///etc/passwd"),
                     "refused a scheme"},
         FailureCase{"redirectLoop", "/loop", LoopbackServer::redirect("/loop"), "redirect"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(HttpTest, FollowsAnHttpRedirectAndReportsWhereItEnded) {
     server.route("/old", LoopbackServer::redirect(server.url("/new")));

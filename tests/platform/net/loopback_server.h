@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +53,18 @@ class LoopbackServer {
 
     // A raw reply for a path (status line, headers, body).
     void route(const std::string& path, std::string reply) { routes_[path] = std::move(reply); }
+    // A reply whose connection is then held open without another byte: a server that stalls
+    // after what it sent (headers promising more, for example).
+    void stall(const std::string& path, std::string reply) {
+        routes_[path] = std::move(reply);
+        stalls_.insert(path);
+    }
+    // How many requests asked for a path.
+    int requestsFor(const std::string& path) const {
+        std::lock_guard<std::mutex> lock(countsMutex_);
+        auto it = counts_.find(path);
+        return it != counts_.end() ? it->second : 0;
+    }
 
     static std::string ok(const std::string& body, const std::string& type = "text/plain") {
         return "HTTP/1.1 200 OK\r\nContent-Type: " + type +
@@ -66,7 +80,9 @@ class LoopbackServer {
     void serve() {
         for (;;) {
             pollfd fds[2] = {{listen_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            if (::poll(fds, 2, 10000) <= 0) return;  // bounded: a stuck test ends the server
+            // Bounded: a stuck test ends the server. Long enough for a whole program to start
+            // under the sanitizers on a busy machine before its first request.
+            if (::poll(fds, 2, 120000) <= 0) return;
             if (fds[1].revents) return;
             int client = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
@@ -88,6 +104,10 @@ class LoopbackServer {
         std::size_t sp = request.find(' ');
         if (sp != std::string::npos)
             path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
+        {
+            std::lock_guard<std::mutex> lock(countsMutex_);
+            ++counts_[path];
+        }
         if (path == "/silent") {
             parked_.push_back(client);
             return;
@@ -102,6 +122,10 @@ class LoopbackServer {
             if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
+        if (stalls_.count(path)) {
+            parked_.push_back(client);
+            return;
+        }
         ::shutdown(client, SHUT_WR);
         ::close(client);
     }
@@ -111,6 +135,9 @@ class LoopbackServer {
     int stop_[2] = {-1, -1};
     std::map<std::string, std::string> routes_;
     std::vector<int> parked_;
+    std::set<std::string> stalls_;
+    mutable std::mutex countsMutex_;
+    std::map<std::string, int> counts_;
     std::atomic<int> requests_{0};
     std::thread thread_;
 };

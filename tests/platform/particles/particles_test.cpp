@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PexTable,
                                            PexCase{"wrongRoot", "<emitter/>", false},
                                            PexCase{"emptyUsesDefaults", "<particleEmitterConfig/>",
                                                    true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(EmitterConfig, ReadsFieldsAndBlending) {
     auto c = particles::EmitterConfig::fromPex(R"(<particleEmitterConfig>

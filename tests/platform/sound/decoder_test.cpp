@@ -85,7 +85,7 @@ TEST_P(CompressedTest, DecodesToTheToneItWasMadeFrom) {
 INSTANTIATE_TEST_SUITE_P(Formats, CompressedTest,
                          ::testing::Values(Encoded{"libmp3lame", "mp3"},
                                            Encoded{"libvorbis", "ogg"}),
-                         [](const auto& info) { return std::string(info.param.container); });
+                         [](const auto& tested) { return std::string(tested.param.container); });
 
 TEST(DecoderTest, BrokenInputGivesNoSoundAndAnErrorLine) {
     auto good = sound_test::wavBytes(44100, 2, tone(44100, 2, 0.1, 441.0, 0.5));

@@ -75,8 +75,9 @@ TEST_P(EaseSampleTest, MatchesClosedForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, EaseSampleTest, ::testing::ValuesIn(kSamples),
-                         [](const auto& info) {
-                             return std::string(info.param.name) + "_" + std::to_string(info.index);
+                         [](const auto& tested) {
+                             return std::string(tested.param.name) + "_" +
+                                    std::to_string(tested.index);
                          });
 
 TEST(EaseTest, EveryNamedCurveStartsAtZeroAndEndsExactlyAtOne) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/tween/value_target.h"
 #include "tests/platform/tween/test_target.h"
 
@@ -369,6 +370,37 @@ TEST_F(TweenerTest, KillDelayedCallsStopsOnlyTheCallsWithThatKey) {
     tweener.killDelayedCalls({&owner, "begin"});
     runFrames(30);
     EXPECT_EQ(ran, (std::vector<std::string>{"fade", "anonymous"}));
+}
+
+TEST_F(TweenerTest, KillingAnOwnersCallsLeavesOtherOwnersAndTweens) {
+    int owner = 0, other = 0;
+    std::vector<std::string> ran;
+    tweener.delayedCall(0.2, [&] { ran.push_back("begin"); }, {&owner, "begin"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("fade"); }, {&owner, "fade"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("other"); }, {&other, "fade"});
+    tweener.delayedCall(0.1, [&] { ran.push_back("anonymous"); });
+    tweener.to(target, 0.1, {{"x", 5.0}}, {.onComplete = [&] { ran.push_back("tween"); }});
+    tweener.killDelayedCallsOf(&owner);
+    tweener.killDelayedCallsOf(nullptr);  // not the anonymous calls
+    runFrames(30);
+    EXPECT_EQ(ran, (std::vector<std::string>{"other", "anonymous", "tween"}));
+}
+
+TEST_F(TweenerTest, APropertyTheTargetLacksIsOneWarningAndTheRestTweens) {
+    std::vector<std::string> warnings;
+    core::Log::setEcho(false);
+    const int id = core::Log::addObserver([&](core::LogLevel level, std::string_view line) {
+        if (level == core::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    target->x = 0.0;
+    tweener.to(target, 0.1, {{"x", 6.0}, {"glow", 1.0}}, {.ease = "linear"});
+    tweener.from(target, 0.1, {{"glow", 0.5}});  // the same miss: not written again
+    runFrames(10);
+    core::Log::removeObserver(id);
+    core::Log::setEcho(true);
+    EXPECT_EQ(target->x, 6.0);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"tween: an object without a name has no property "
+                                                  "\"glow\"; it is left out of the tween"}));
 }
 
 TEST_F(TweenerTest, PlainValuesTweenThroughAValueTarget) {

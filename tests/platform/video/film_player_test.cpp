@@ -41,7 +41,8 @@ std::vector<std::uint8_t> fixtureFilm(double soundSeconds = 0.3) {
     const auto n = static_cast<std::size_t>(soundSeconds * assetgen::kSampleRate);
     for (std::size_t i = 0; i < n; ++i)
         spec.audio.samples.push_back(
-            0.3f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / assetgen::kSampleRate)));
+            0.3f * static_cast<float>(
+                       std::sin(static_cast<double>(i) * 2 * M_PI * 440 / assetgen::kSampleRate)));
     return assetgen::encodeFlv(spec);
 }
 

@@ -65,6 +65,8 @@ TEST_F(MenuWalk, FromStartUpToTheMenuThenEachActivityAndBack) {
         EXPECT_NE(activeMenu(), menu) << "a new menu is built on every return";
         EXPECT_TRUE(activeMenu()->canTapNow());
     }
+    // No picture, sound or tweened property missing, no event with data of a wrong type.
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{});
 }
 
 TEST_F(MenuWalk, SettingsChangedAreKeptAfterARestart) {

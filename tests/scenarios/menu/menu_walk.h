@@ -14,6 +14,7 @@
 #include "platform/gpu/display_layer.h"
 #include "scenes/Menu.h"
 #include "tests/support/harness.h"
+#include "tests/support/warning_log.h"
 
 // Walking the whole program headless on the generated pack: finding the scenes, waiting on
 // the virtual clock, tapping display objects where they are drawn, keeping pictures.
@@ -112,6 +113,7 @@ class Walk : public ::testing::Test {
     }
 
     testsupport::TempDir storage{"vardel2-walk-storage"};
+    testsupport::WarningLog warnings;
     std::unique_ptr<testsupport::Harness> h;
 };
 

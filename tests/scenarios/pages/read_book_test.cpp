@@ -16,6 +16,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/page_music_table.h"
 #include "tests/support/saved_file.h"
+#include "tests/support/warning_log.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ class ReadTheBook : public ::testing::Test {
 
     // Every frame of the two-minute read is drawn, so the whole book is read on a small
     // output; the first pages are also shown at the stage's own size.
+    testsupport::WarningLog warnings_;  // before the program starts
     testsupport::Harness h_{
         options(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
                             .find("FullSize") != std::string::npos
@@ -143,6 +145,8 @@ TEST_F(ReadTheBook, FromTheMenuThroughAllPagesAndHomeAgain) {
     ASSERT_TRUE(runUntil([] { return !root()->cover()->touchable(); }, 5));
     EXPECT_EQ(testsupport::savedInFile(h_.storageDir(), "Vardel2SavedData", "lastPageRead"),
               std::to_string(PageManager::MAX_PAGE));
+    // No picture, sound or tweened property missing on the whole way.
+    EXPECT_EQ(warnings_.lines(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 Audio tone(double seconds) {
     Audio a;
     a.samples.resize(static_cast<std::size_t>(seconds * kSampleRate));
-    for (std::size_t i = 0; i < a.samples.size(); ++i) a.samples[i] = 0.5f * std::sin(i * 0.05f);
+    for (std::size_t i = 0; i < a.samples.size(); ++i)
+        a.samples[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);
     return a;
 }
 std::uint32_t le32(const std::uint8_t* p) {

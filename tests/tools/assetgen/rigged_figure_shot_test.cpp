@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,14 +63,19 @@ struct Capture {
         core::FrameLoop::instance().clear();
         core::VirtualClock::instance().reset();
     }
-    core::Image frame() {
-        core::FrameLoop::instance().runFrame();
-        core::Image img(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y) {
+    void frame() { core::FrameLoop::instance().runFrame(); }
+    // The pixels of a rectangle of the last frame (the whole output by default).
+    core::Image pixels(gpu::Rect box = {0, 0, kWidth, kHeight}) const {
+        const int x0 = std::clamp(static_cast<int>(box.x), 0, kWidth);
+        const int y0 = std::clamp(static_cast<int>(box.y), 0, kHeight);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(box.right())), x0, kWidth);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(box.bottom())), y0, kHeight);
+        core::Image img(x1 - x0, y1 - y0);
+        for (int y = y0; y < y1; ++y) {
             auto* row = reinterpret_cast<const std::uint32_t*>(
                 static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < kWidth; ++x) {
-                std::uint8_t* p = img.pixel(x, y);
+            for (int x = x0; x < x1; ++x) {
+                std::uint8_t* p = img.pixel(x - x0, y - y0);
                 p[0] = static_cast<std::uint8_t>(row[x] >> 16);
                 p[1] = static_cast<std::uint8_t>(row[x] >> 8);
                 p[2] = static_cast<std::uint8_t>(row[x]);
@@ -87,13 +94,9 @@ bool isSky(const core::Image& img, int x, int y) {
     return p[0] == (kSky >> 16 & 0xFF) && p[1] == (kSky >> 8 & 0xFF) && p[2] == (kSky & 0xFF);
 }
 
-// Sizes of the 8-connected shapes of non-sky pixels inside `box`, largest first.
-std::vector<int> shapes(const core::Image& img, gpu::Rect box) {
-    const int x0 = std::max(0, static_cast<int>(box.x) - 2);
-    const int y0 = std::max(0, static_cast<int>(box.y) - 2);
-    const int x1 = std::min(img.width, static_cast<int>(box.right()) + 3);
-    const int y1 = std::min(img.height, static_cast<int>(box.bottom()) + 3);
-    const int w = x1 - x0, h = y1 - y0;
+// Sizes of the 8-connected shapes of non-sky pixels of a picture, largest first.
+std::vector<int> shapes(const core::Image& img) {
+    const int x0 = 0, y0 = 0, w = img.width, h = img.height;
     std::vector<char> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::vector<int> sizes;
     std::vector<std::pair<int, int>> stack;
@@ -128,15 +131,6 @@ std::vector<int> shapes(const core::Image& img, gpu::Rect box) {
 
 // The part of the stage around the sheep, kept for the strip.
 constexpr gpu::Rect kStripBox{463, 250, 440, 330};
-
-core::Image crop(const core::Image& img, gpu::Rect box) {
-    const int w = static_cast<int>(box.width), h = static_cast<int>(box.height);
-    core::Image out(w, h);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(img.pixel(static_cast<int>(box.x), static_cast<int>(box.y) + y),
-                    static_cast<std::size_t>(w) * 4, out.pixel(0, y));
-    return out;
-}
 
 // Pictures of one size side by side, six to a row.
 core::Image strip(const std::vector<core::Image>& pictures) {
@@ -276,11 +270,11 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
             ASSERT_TRUE(sheep->gotoAndPlay("hit1"));  // the data's cross-fade
         }
         if (f > 0) sheep->advanceTime(1.0 / 60);
-        core::Image img = capture.frame();
+        capture.frame();
         const gpu::Rect box = sheep->display()->getBounds(&stage);
         // Whenever the whole sheep is on the screen, no part may stand apart from the rest.
         if (box.y > 2 && box.bottom() < kHeight - 2) {
-            auto sizes = shapes(img, box);
+            auto sizes = shapes(capture.pixels(box.grown(3, 3)));
             ASSERT_FALSE(sizes.empty()) << "frame " << f;
             int rest = 0;
             for (std::size_t i = 1; i < sizes.size(); ++i) rest += sizes[i];
@@ -296,8 +290,9 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
         }
         previous = box;
         first = false;
-        if (f % 6 == 0 || (f > 60 && f < 78 && f % 2 == 0)) kept.push_back(crop(img, kStripBox));
-        if (f % 30 == 0) writePng(img, out / ("frame_" + std::to_string(f) + ".png"));
+        if (f % 6 == 0 || (f > 60 && f < 78 && f % 2 == 0))
+            kept.push_back(capture.pixels(kStripBox));
+        if (f % 30 == 0) writePng(capture.pixels(), out / ("frame_" + std::to_string(f) + ".png"));
     }
     writePng(strip(kept), out / "strip.png");
     EXPECT_TRUE(sheep->isComplete());

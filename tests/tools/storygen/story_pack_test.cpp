@@ -55,7 +55,7 @@ double decodedMs(const fs::path& file) {
             }
             avcodec_send_packet(ctx, nullptr);
             drain();
-            ms = samples * 1000.0 / ctx->sample_rate;
+            ms = static_cast<double>(samples) * 1000.0 / ctx->sample_rate;
         }
     }
     av_frame_free(&frame);
@@ -77,10 +77,12 @@ class StoryPack : public testing::Test {
   protected:
     void SetUp() override {
         av_log_set_level(AV_LOG_ERROR);
-        const char* build = std::getenv("VARDEL2_BUILD_DIR");
-        if (!build) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_BUILD_DIR not set");
-        pack_ = fs::path(build) / "pack";
-        const fs::path timing = fs::path(build) / "storygen" / "narration_timing.json";
+        // The build's application folder, generated here or by another build (the sanitizer
+        // build reuses the first build's); the story's timings lie beside it.
+        const char* pack = std::getenv("VARDEL2_PACK_DIR");
+        if (!pack) VARDEL2_SKIP_WITHOUT_PACK("VARDEL2_PACK_DIR not set");
+        pack_ = fs::path(pack);
+        const fs::path timing = pack_.parent_path() / "storygen" / "narration_timing.json";
         if (!fs::exists(timing))
             VARDEL2_SKIP_WITHOUT_PACK("the story is not generated in this build");
         std::ifstream in(timing);
@@ -146,7 +148,8 @@ TEST_F(StoryPack, TheHighlightedWordIsTheWordFliteIsSpeaking) {
             ASSERT_EQ(colours[i], WordColour::Blue) << "page " << n << " word " << i;
             const nlohmann::json* speaking = nullptr;
             for (const auto& w : spoken) {
-                if (w["startMs"].get<double>() <= clock && clock < w["endMs"].get<double>())
+                const double at = static_cast<double>(clock);
+                if (w["startMs"].get<double>() <= at && at < w["endMs"].get<double>())
                     speaking = &w;
             }
             ASSERT_NE(speaking, nullptr) << "page " << n << ": flite is silent at " << clock;

@@ -33,9 +33,9 @@ void twinkles(cairo_t* cr, double w, double h, int n, std::uint64_t seed) {
     std::uint64_t s = seed;
     for (int i = 0; i < n; ++i) {
         s = s * 6364136223846793005ull + 1442695040888963407ull;
-        const double fx = ((s >> 33) % 1000) / 1000.0;
+        const double fx = static_cast<double>((s >> 33) % 1000) / 1000.0;
         s = s * 6364136223846793005ull + 1442695040888963407ull;
-        const double fy = ((s >> 33) % 1000) / 1000.0;
+        const double fy = static_cast<double>((s >> 33) % 1000) / 1000.0;
         const double x = (i % 2 == 0) ? w * (0.05 + 0.15 * fx) : w * (0.8 + 0.15 * fx);
         const double y = h * (0.1 + 0.8 * fy);
         starPath(cr, x, y, std::min(w, h) * 0.07, std::min(w, h) * 0.02, 4, 0);

@@ -205,6 +205,12 @@ void runTask(const Task& task, const std::string& outDir, bool thumbs, TaskOutpu
                   out);
             break;
         }
+        case Kind::Text: {
+            std::string text;
+            for (const auto& line : e.params.at("lines")) text += line.get<std::string>() + "\n";
+            write(outDir, e.folder + "/" + e.name + "." + e.format, text, out);
+            break;
+        }
     }
 }
 

@@ -19,7 +19,7 @@ Kind parseKind(const std::string& text) {
         {"speech", Kind::Speech},       {"bitmapfont", Kind::BitmapFont},
         {"particles", Kind::Particles}, {"vector", Kind::VectorArt},
         {"film", Kind::Film},           {"rigged", Kind::Rigged},
-        {"level", Kind::Level},
+        {"level", Kind::Level},         {"text", Kind::Text},
     };
     for (auto& [name, kind] : kinds)
         if (text == name) return kind;
@@ -52,6 +52,8 @@ const char* kindName(Kind kind) {
             return "rigged";
         case Kind::Level:
             return "level";
+        case Kind::Text:
+            return "text";
     }
     return "?";
 }
@@ -84,6 +86,11 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
             }
             e.count = merged.value("count", 0);
             e.format = merged.value("format", std::string("wav"));
+            if (e.kind == Kind::Text) {
+                e.format = merged.at("ext").get<std::string>();
+                if (!merged.at("lines").is_array())
+                    throw std::runtime_error("a text entry needs its \"lines\"");
+            }
         } catch (const std::exception& ex) {
             throw std::runtime_error(sourceName + ": entry " + item.dump() + ": " + ex.what());
         }
@@ -98,6 +105,10 @@ void parseManifest(const std::string& text, const std::string& sourceName, Manif
         if ((e.kind == Kind::Sound || e.kind == Kind::Speech) && e.format != "wav" &&
             e.format != "mp3")
             throw std::runtime_error(sourceName + ": " + e.name + ": format must be wav or mp3");
+        if (e.kind == Kind::Text &&
+            (e.format.empty() || e.format.find_first_of("/.") != std::string::npos))
+            throw std::runtime_error(sourceName + ": " + e.name +
+                                     ": ext must be a plain extension");
         if (e.folder.empty() || e.folder.find("..") != std::string::npos ||
             e.folder.front() == '/' || e.name.empty() || e.name.find('/') != std::string::npos)
             throw std::runtime_error(sourceName + ": " + e.name +
@@ -172,6 +183,8 @@ std::vector<std::string> producedFiles(const Entry& e) {
         }
         case Kind::Level:
             return {base + e.name + ".xml"};
+        case Kind::Text:
+            return {base + e.name + "." + e.format};
     }
     return {};
 }

@@ -18,6 +18,7 @@ enum class Kind {
     Film,        // an FLV film: `seconds` at `fps` drawn by a painter, with a synthesised sound
     Rigged,      // a skeletal figure: part atlas (PNG + JSON) and skeleton JSON (src/rig.h)
     Level,       // a race level file (level_writer.h)
+    Text,        // a text file written as given: `lines` joined by line feeds, extension `ext`
 };
 
 struct Entry {

@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/src/art.h"
 #include "tools/assetgen/src/art_coloring.h"
+#include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/art_racer.h"
 #include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
@@ -74,6 +75,12 @@ const std::map<std::string, PainterFn>& painters() {
         {"racer_net", art::racerNet},
         {"racer_basket", art::racerBasket},
         {"racer_poof", art::racerPoof},
+        {"promo_captcha", art::promoCaptcha},
+        {"promo_parents_page", art::promoParentsPage},
+        {"promo_header", art::promoHeader},
+        {"promo_background", art::promoBackground},
+        {"promo_tile", art::promoTile},
+        {"promo_app_icon", art::promoAppIcon},
     };
     return table;
 }

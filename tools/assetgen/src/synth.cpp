@@ -298,7 +298,8 @@ Audio synthesise(const nlohmann::json& recipe, std::uint64_t seed) {
     if (!loop) {
         const std::size_t fade = std::min<std::size_t>(out.samples.size(), kSampleRate / 200);
         for (std::size_t i = 0; i < fade; ++i)
-            out.samples[out.samples.size() - 1 - i] *= static_cast<float>(i) / fade;
+            out.samples[out.samples.size() - 1 - i] *=
+                static_cast<float>(i) / static_cast<float>(fade);
     }
     normalise(out, recipe.value("peak", 0.89));
     return out;
