@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Zentrova.h"
 #include "platform/classic/simple_button.h"
 #include "platform/classic/stage.h"
 #include "platform/gpu/button.h"
@@ -84,8 +85,9 @@ ShownArea shownArea() {
     ShownArea area;
     area.left = std::max(0.0, viewport.toStageX(0));
     area.top = std::max(0.0, viewport.toStageY(0));
-    area.right = std::min(double(core::kStageWidth), viewport.toStageX(runtime.outputWidth()));
-    area.bottom = std::min(double(core::kStageHeight), viewport.toStageY(runtime.outputHeight()));
+    area.right = std::min(double(Zentrova::STAGE_WIDTH), viewport.toStageX(runtime.outputWidth()));
+    area.bottom =
+        std::min(double(Zentrova::STAGE_HEIGHT), viewport.toStageY(runtime.outputHeight()));
     return area;
 }
 
