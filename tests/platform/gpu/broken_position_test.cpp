@@ -31,13 +31,7 @@ class BrokenPositions : public ::testing::Test {
     void SetUp() override {
         gpu_test::resetFrameWorld();
         output = std::make_unique<gpu_test::SoftwareOutput>(1366, 768);
-        core::FrameLoop::instance().add(
-            core::FramePhase::Render,
-            [this] {
-                SDL_SetRenderDrawColor(output->renderer(), 0, 0, 0, 255);
-                SDL_RenderClear(output->renderer());
-            },
-            -1000);
+        output->clearEachFrame();
         layer = std::make_unique<gpu::DisplayLayer>();
         layer->start();
     }

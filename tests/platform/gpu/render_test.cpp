@@ -31,14 +31,7 @@ class RenderTest : public ::testing::Test {
         output.reset();
         gpu_test::resetFrameWorld();
         output = std::make_unique<gpu_test::SoftwareOutput>(w, h);
-        // Like the host: the output is cleared before the layers draw.
-        core::FrameLoop::instance().add(
-            core::FramePhase::Render,
-            [this] {
-                SDL_SetRenderDrawColor(output->renderer(), 0, 0, 0, 255);
-                SDL_RenderClear(output->renderer());
-            },
-            -1000);
+        output->clearEachFrame();
         layer = std::make_unique<gpu::DisplayLayer>();
         layer->start();
     }

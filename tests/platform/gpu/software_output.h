@@ -35,6 +35,17 @@ class SoftwareOutput {
         return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
     }
 
+    // Clears the output to black before the layers draw each frame, as the host does.
+    void clearEachFrame() {
+        core::FrameLoop::instance().add(
+            core::FramePhase::Render,
+            [this] {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            },
+            -1000);
+    }
+
   private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
