@@ -173,9 +173,9 @@ TEST_F(PageSaveKilled, EveryPageFileOpensAndHoldsTheOldOrTheNewVersion) {
             EXPECT_GE(now[kind], now[kIcon] - 1) << kKindNames[kind];
         }
         for (int kind = 0; kind < kKinds; ++kind) held[kind] = now[kind];
-        for (const auto& entry : fs::directory_iterator(storage.path())) {
-            leftovers += entry.path().filename().string().find(".tmp-") != std::string::npos;
-        }
+    }
+    for (const auto& entry : fs::directory_iterator(storage.path())) {
+        leftovers += entry.path().filename().string().find(".tmp-") != std::string::npos;
     }
     // How many kills fell inside a write (its temporary file left behind): for the record.
     RecordProperty("temporary_files_left", leftovers);
