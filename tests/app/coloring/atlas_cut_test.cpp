@@ -37,6 +37,21 @@ TEST(AtlasCut, GivesTheRectanglesPixels) {
     EXPECT_EQ(over->getPixel32(1, 1), 0xFF00000Fu);
     EXPECT_EQ(over->getPixel32(2, 1), 0u) << "right of the sheet: transparent";
 
+    // Numbers at the ends of the 32-bit range: nothing of the sheet, no overflow.
+    for (const AtlasRectangle& far :
+         {AtlasRectangle{INT_MIN, 0, 10, 1}, AtlasRectangle{INT_MAX - 5, 0, 100, 2},
+          AtlasRectangle{0, INT_MIN, 3, 8192}}) {
+        const auto cut = CutAtlasPicture({"far", far}, s.get());
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->width(), far.width);
+        EXPECT_EQ(cut->getPixel32(0, 0), 0u);
+    }
+    const auto left = CutAtlasPicture({"l", AtlasRectangle{-5, 1, 8, 1}}, s.get());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->getPixel32(4, 0), 0u) << "left of the sheet: transparent";
+    EXPECT_EQ(left->getPixel32(5, 0), 0xFF000100u);
+    EXPECT_EQ(left->getPixel32(7, 0), 0xFF000102u);
+
     const auto missing = CutAtlasPicture({"m", AtlasRectangle{0, 0, 5, 6}}, nullptr);
     ASSERT_TRUE(missing) << "a missing sheet still gives the picture's size";
     EXPECT_EQ(missing->width(), 5);
