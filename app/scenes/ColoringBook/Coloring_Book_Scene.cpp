@@ -39,9 +39,8 @@ const std::array<const char*, kSwatchCount> kSwatchNames = {
     "CB_Swatch_1", "CB_Swatch_2", "CB_Swatch_3", "CB_Swatch_4", "star_1",
     "star_2",      "star_3",      "Glitter_1",   "Glitter_2"};
 
-const std::array<const char*, 5> kPaintingSounds = {"SFX_Draw_Brush", "SFX_Draw_Crayon",
-                                                    "SFX_Draw_Spray", "SFX_Draw_Chalk",
-                                                    "SFX_Draw_Eraser"};
+const std::array<const char*, 5> kPaintingSounds = {
+    "SFX_Draw_Brush", "SFX_Draw_Crayon", "SFX_Draw_Spray", "SFX_Draw_Chalk", "SFX_Draw_Eraser"};
 
 // The swatch pictures as copies of their sheets' pixels.
 Swatch_Pictures swatchPictures(const External_PNG_Sheet_Manager& sheets) {
@@ -246,9 +245,9 @@ void Coloring_Book_Scene::Core_Assets_Loaded() {
     Drawing_Canvas_Holder_->setName("Drawing_Canvas_Holder");
     Drawing_Canvas_Sticker = classic::Sprite::create();
     Drawing_Canvas_Sticker->setName("Drawing_Canvas_Sticker");
-    painting_ = std::make_unique<Coloring_Painting>(Drawing_Canvas_Holder_,
-                                                    swatchPictures(*Core_Assets), Full_App_Width,
-                                                    Full_App_Height, SF, slow_);
+    painting_ =
+        std::make_unique<Coloring_Painting>(Drawing_Canvas_Holder_, swatchPictures(*Core_Assets),
+                                            Full_App_Width, Full_App_Height, SF, slow_);
     stickers_ = std::make_unique<Coloring_Stickers>(*Sticker_Assets, slow_);
     stickers_->Attach(Drawing_Canvas_Sticker, Scene_Holder_);
     files_ = std::make_unique<Coloring_Page_Files>(files::Folder::storage(), Page_Pack);
@@ -340,7 +339,8 @@ void Coloring_Book_Scene::TouchDown() {
     if (Update_Phase_ == "Awayting_Interface_Input") {
         Interface_Press(Interface_Hud_->Down(Current_Mouse_Position));
     } else if (Update_Phase_ == "Awayting_Page_Selection_Input") {
-        if (Page_Selection_Hud_->Get_Active()) Page_Selection_Hud_->Click_Bar(Current_Mouse_Position);
+        if (Page_Selection_Hud_->Get_Active())
+            Page_Selection_Hud_->Click_Bar(Current_Mouse_Position);
     } else if (Update_Phase_ == "Awayting_Zoom_Selection_Input") {
         if (ZoomSelectionScreen_->Get_Active()) ZoomSelectionScreen_->Down(Current_Mouse_Position);
     }
@@ -535,7 +535,8 @@ void Coloring_Book_Scene::Interface_Release(const std::string& action) {
             Set_Zoom(false);
             Interface_Hud_->Reset_Zoom();
         }
-        if (!slow_) Pages_Icons_Assets->Update_Icon(*Drawing_Canvas_Holder_, Current_Coloring_Page_ - 1);
+        if (!slow_)
+            Pages_Icons_Assets->Update_Icon(*Drawing_Canvas_Holder_, Current_Coloring_Page_ - 1);
         Show_Page_Chooser();
         Interface_Hud_->removeFromParent();
         Drawing_Canvas_Holder_->removeFromParent();
@@ -655,8 +656,9 @@ void Coloring_Book_Scene::Take_Snapshot() {
 // ---- Page files ----------------------------------------------------------------------------
 
 void Coloring_Book_Scene::Load_Canvas_From_File() {
-    files_->Read_Canvas(Current_Coloring_Page_,
-                        core::weakBind(core::weakFrom(this), &Coloring_Book_Scene::On_Canvas_Loaded));
+    files_->Read_Canvas(
+        Current_Coloring_Page_,
+        core::weakBind(core::weakFrom(this), &Coloring_Book_Scene::On_Canvas_Loaded));
 }
 
 void Coloring_Book_Scene::On_Canvas_Loaded(classic::BitmapDataPtr picture) {
@@ -689,8 +691,9 @@ void Coloring_Book_Scene::Load_Glitter_Grid() {
         Process_Page_Loaded();
         return;
     }
-    files_->Read_Glitter(Current_Coloring_Page_, core::weakBind(core::weakFrom(this),
-                                                                &Coloring_Book_Scene::On_Glitter_Loaded));
+    files_->Read_Glitter(
+        Current_Coloring_Page_,
+        core::weakBind(core::weakFrom(this), &Coloring_Book_Scene::On_Glitter_Loaded));
 }
 
 void Coloring_Book_Scene::On_Glitter_Loaded(classic::BitmapDataPtr picture) {
@@ -742,7 +745,8 @@ void Coloring_Book_Scene::Clear_Coloring_Page() {
 }
 
 void Coloring_Book_Scene::Save_To_File() {
-    if (!slow_) Pages_Icons_Assets->Update_Icon(*Drawing_Canvas_Holder_, Current_Coloring_Page_ - 1);
+    if (!slow_)
+        Pages_Icons_Assets->Update_Icon(*Drawing_Canvas_Holder_, Current_Coloring_Page_ - 1);
     if (!slow_) Save_Glitter_Grid();
     Save_Canvas();
     Save_Stickers();

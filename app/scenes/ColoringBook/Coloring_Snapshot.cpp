@@ -14,7 +14,8 @@ bool Coloring_Snapshot::Supported() {
 }
 
 classic::BitmapDataPtr Coloring_Snapshot::Take(const classic::DisplayObject& pageHolder, double S) {
-    const double cut = std::clamp(std::isfinite(S) ? S : 0.0, 0.0, Zentrova::STAGE_WIDTH * SF / 2.0 - 1);
+    const double cut =
+        std::clamp(std::isfinite(S) ? S : 0.0, 0.0, Zentrova::STAGE_WIDTH * SF / 2.0 - 1);
     const int width = static_cast<int>(std::lround(Zentrova::STAGE_WIDTH * SF - 2 * cut));
     auto picture =
         classic::BitmapData::create(width, Zentrova::STAGE_HEIGHT * SF, false, 0xFFFFFFFF);

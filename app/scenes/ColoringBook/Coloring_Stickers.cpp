@@ -70,8 +70,7 @@ bool Coloring_Stickers::Create_Premade_Sticker(int id, core::Point position, dou
     if (!std::isfinite(position.x) || !std::isfinite(position.y) ||
         std::abs(position.x) > kFarthest || std::abs(position.y) > kFarthest)
         return false;
-    const double s =
-        std::isfinite(scale) ? std::clamp(scale, kSmallestScale, kLargestScale) : 1.0;
+    const double s = std::isfinite(scale) ? std::clamp(scale, kSmallestScale, kLargestScale) : 1.0;
     Sticker_Record record;
     record.sprite = Make_Sprite(id, position, s);
     record.id = id;
