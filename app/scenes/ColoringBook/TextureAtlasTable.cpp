@@ -32,3 +32,25 @@ std::vector<AtlasEntry> ReadAtlasTable(const pugi::xml_document& document) {
     }
     return table;
 }
+
+bool AtlasPictureTooLarge(const AtlasRectangle& r) {
+    return r.width > kLargestAtlasSide || r.height > kLargestAtlasSide ||
+           static_cast<long long>(r.width) * r.height > kLargestAtlasArea;
+}
+
+classic::BitmapDataPtr CutAtlasPicture(const AtlasEntry& entry, const classic::BitmapData* sheet) {
+    AtlasRectangle r;
+    if (entry.rectangle) {
+        r = *entry.rectangle;
+    } else if (sheet) {
+        r = {0, 0, sheet->width(), sheet->height()};
+    }
+    if (r.width <= 0 || r.height <= 0) return nullptr;
+    if (AtlasPictureTooLarge(r)) return nullptr;
+    auto bitmap = classic::BitmapData::create(r.width, r.height, true, 0x00000000);
+    // A whole-pixel shift: a straight copy gives exactly what a smoothed draw would.
+    if (sheet)
+        bitmap->copyPixels(*sheet, {double(r.x), double(r.y), double(r.width), double(r.height)},
+                           {0, 0});
+    return bitmap;
+}
