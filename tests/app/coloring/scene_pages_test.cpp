@@ -235,7 +235,9 @@ TEST_F(BookPages, MissingOrDamagedFilesStillOpenAPageThatCanBePainted) {
             EXPECT_DOUBLE_EQ(r.sprite->x(), 412) << "whole units";
             EXPECT_DOUBLE_EQ(r.scale, 1.5);
         }
-        if (row.glitter != &pink) EXPECT_EQ(glitterPixel({5, 5}), 0xFF000000u);
+        if (row.glitter != &pink) {
+            EXPECT_EQ(glitterPixel({5, 5}), 0xFF000000u);
+        }
         ASSERT_EQ(spots.size(), 1u);
         const std::uint32_t before = canvasPixel({spots[0].x + 10, spots[0].y});
         strokeAt(spots[0]);
