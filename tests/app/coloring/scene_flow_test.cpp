@@ -253,6 +253,25 @@ TEST_F(BookFlow, ClosingTheProgramWithAPageOpenKeepsThePage) {
     EXPECT_EQ(0xFF000000u | std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2], painted);
 }
 
+TEST_F(BookFlow, SoundsDroppedInTheBackgroundBeforeTheyLoadedAreLoadedAgain) {
+    boot();
+    root()->activeScene()->dispatchEventWith(Root::LOAD_COLOR, true);
+    ASSERT_TRUE(runUntil([] { return book() != nullptr; }));
+    const bool loadedAlready = book()->assetsLoaded();
+    h->deactivate();
+    h->wait(0.5);
+    if (!loadedAlready) {
+        EXPECT_TRUE(h->logged("Coloring sounds dropped while in the background"));
+        EXPECT_FALSE(book()->assetsLoaded());
+        EXPECT_NE(book()->Update_Phase(), "Awayting_Page_Selection_Input");
+    }
+    h->activate();
+    ASSERT_TRUE(runUntil([] { return book()->Update_Phase() == "Awayting_Page_Selection_Input"; }));
+    EXPECT_TRUE(book()->assetsLoaded());
+    EXPECT_TRUE(sound::SoundManager::shared().has("ColoringMusic"));
+    EXPECT_TRUE(sound::SoundManager::shared().isPlaying("ColoringMusic"));
+}
+
 TEST_F(BookFlow, AWideScreenShowsTheWholePageCentredWithHomeAndTheToolsOnIt) {
     boot("wide-2x1");
     openBook();
