@@ -131,19 +131,31 @@ void Coloring_Book_Scene::Start() {
     exiting_ = runtime.exiting.connectScoped(
         core::weakBind(core::weakFrom(this), &Coloring_Book_Scene::CloseApp));
 
-    const int vw = Zentrova::VIEWPORT_WIDTH, vh = Zentrova::VIEWPORT_HEIGHT;
+    // The desktop's screen follows the window: the page is fitted again after a resize.
+    resized_ = runtime.outputResized.connectScoped(
+        core::weakBind(core::weakFrom(this), &Coloring_Book_Scene::Fit_Holder));
     Scene_Holder_ = classic::Sprite::create();
     Scene_Holder_->setName("Scene_Holder");
-    Scene_Scale = ColoringGeometry::holderScale(vw, vh);
-    Scene_Holder_->setScale(Scene_Scale);
-    Scene_Holder_->setX(ColoringGeometry::holderX(vw, vh));
-    Zentrova::StageProportionScale =
-        Zentrova::IPAD_RETINA ? 342 : ColoringGeometry::stageProportionScale(vw, vh);
+    Fit_Holder();
     nativeStage().addChild(Scene_Holder_);
     sLoading_ = std::make_shared<CB_Loading_Screen>();
     sLoading_->setName("sLoading");
     Scene_Holder_->addChild(sLoading_);
     loadFolders({kSoundFolder});
+}
+
+void Coloring_Book_Scene::Fit_Holder() {
+    const int vw = Zentrova::VIEWPORT_WIDTH, vh = Zentrova::VIEWPORT_HEIGHT;
+    Scene_Scale = ColoringGeometry::holderScale(vw, vh);
+    Scene_Holder_->setScale(Scene_Scale);
+    Scene_Holder_->setX(ColoringGeometry::holderX(vw, vh));
+    Zentrova::StageProportionScale =
+        Zentrova::IPAD_RETINA ? 342 : ColoringGeometry::stageProportionScale(vw, vh);
+    // The zoom's places depend on the band; a zoomed page goes back to the whole page.
+    if (Interface_Hud_ && Interface_Hud_->Get_Zoom() == "In") {
+        Set_Zoom(false);
+        Interface_Hud_->Reset_Zoom();
+    }
 }
 
 void Coloring_Book_Scene::onApplicationDeactivated() {
@@ -813,6 +825,7 @@ void Coloring_Book_Scene::ExitGame(bool askForMenu) {
     activated_.disconnect();
     deactivated_.disconnect();
     exiting_.disconnect();
+    resized_.disconnect();
     if (Scene_Holder_) Scene_Holder_->removeFromParent();
     // The coloring sounds go from the shared manager before their asset set is released.
     if (firstPassDone_) Remove_Sounds();

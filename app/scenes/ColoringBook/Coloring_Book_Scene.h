@@ -83,6 +83,8 @@ class Coloring_Book_Scene : public Scene {
 
   private:
     void Start();
+    // Scales and places the holder for the screen (and the band the zoom shows).
+    void Fit_Holder();
     void build() override;
     void disposeScene() override;
 
@@ -192,5 +194,5 @@ class Coloring_Book_Scene : public Scene {
     bool inputListening_ = false;
     bool firstPassDone_ = false;
     bool exited_ = false;
-    core::ScopedConnection activated_, deactivated_, refocus_, exiting_;
+    core::ScopedConnection activated_, deactivated_, refocus_, exiting_, resized_;
 };

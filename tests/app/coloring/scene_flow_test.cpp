@@ -5,9 +5,11 @@
 
 #include <fstream>
 
+#include "Zentrova.h"
 #include "platform/classic/stage.h"
 #include "platform/core/png_codec.h"
 #include "platform/files/folder.h"
+#include "platform/host/host.h"
 #include "platform/sound/sound_manager.h"
 #include "scenes/ColoringBook/ColoringInterface/CB_Interface_HUD.h"
 #include "scenes/ColoringBook/ColoringInterface/CB_Loading_Screen.h"
@@ -270,6 +272,23 @@ TEST_F(BookFlow, SoundsDroppedInTheBackgroundBeforeTheyLoadedAreLoadedAgain) {
     EXPECT_TRUE(book()->assetsLoaded());
     EXPECT_TRUE(sound::SoundManager::shared().has("ColoringMusic"));
     EXPECT_TRUE(sound::SoundManager::shared().isPlaying("ColoringMusic"));
+}
+
+TEST_F(BookFlow, ThePageIsFittedAgainWhenTheWindowChangesSize) {
+    boot("desktop", {"--window", "1366x768"});
+    openBook();
+    closeChooser();
+    EXPECT_DOUBLE_EQ(book()->Scene_Holder()->x(), 0);
+    // The desktop's screen follows the window (never narrower than at start-up).
+    h->host().setWindowSize(1920, 1080);
+    h->frames(2);
+    EXPECT_DOUBLE_EQ(book()->Scene_Holder()->scaleX(), 1.40625);
+    EXPECT_NEAR(book()->Scene_Holder()->x(), -0.46875, 1e-9);
+    EXPECT_NEAR(Zentrova::StageProportionScale, 0.3333, 1e-3);
+    // Home is still where a finger finds it.
+    pressPage(kHome);
+    releasePage(kHome);
+    EXPECT_EQ(book()->Update_Phase(), "ExitToMain");
 }
 
 TEST_F(BookFlow, AWideScreenShowsTheWholePageCentredWithHomeAndTheToolsOnIt) {

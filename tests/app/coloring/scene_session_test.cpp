@@ -225,10 +225,10 @@ TEST_P(Session, APageComesBackAsItWasLeftAndItsIconShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Session, ::testing::Values("desktop", "tablet-4x3", "wide-2x1"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "desktop"      ? "Wide16x9"
-                                    : std::string(info.param) == "tablet-4x3" ? "Tablet4x3"
-                                                                              : "Wide2x1";
+                         [](const auto& param) {
+                             return std::string(param.param) == "desktop"      ? "Wide16x9"
+                                    : std::string(param.param) == "tablet-4x3" ? "Tablet4x3"
+                                                                               : "Wide2x1";
                          });
 
 }  // namespace
