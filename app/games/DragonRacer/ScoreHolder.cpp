@@ -10,8 +10,8 @@ constexpr std::uint32_t kTextColour = 0xFFCE49;
 constexpr double kRowHeight = 82;
 
 std::shared_ptr<gpu::TextField> rowText(double width, const std::string& text, double size) {
-    auto field = std::make_shared<gpu::TextField>(width, kRowHeight, text, Vardel2::Kinghorn,
-                                                  size, kTextColour);
+    auto field = std::make_shared<gpu::TextField>(width, kRowHeight, text, Vardel2::Kinghorn, size,
+                                                  kTextColour);
     field->setHAlign(gpu::HAlign::Left);
     field->setVAlign(gpu::VAlign::Center);
     field->setTouchable(false);

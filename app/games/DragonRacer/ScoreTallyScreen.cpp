@@ -91,8 +91,8 @@ void ScoreTallyScreen::setupRows() {
 }
 
 std::shared_ptr<gpu::TextField> ScoreTallyScreen::fixedText(const std::string& text, double x,
-                                                             double y, double w, double h,
-                                                             double size) {
+                                                            double y, double w, double h,
+                                                            double size) {
     auto field = std::make_shared<gpu::TextField>(w, h, text, Vardel2::Kinghorn, size, kTextColour);
     field->setHAlign(gpu::HAlign::Left);
     field->setVAlign(gpu::VAlign::Center);
@@ -103,9 +103,7 @@ std::shared_ptr<gpu::TextField> ScoreTallyScreen::fixedText(const std::string& t
 
 void ScoreTallyScreen::buildScreen() {
     assets::AssetSet* set = args_.parentAssets;
-    auto texture = [set](const std::string& name) {
-        return set ? set->getTexture(name) : nullptr;
-    };
+    auto texture = [set](const std::string& name) { return set ? set->getTexture(name) : nullptr; };
     bg_ = addChild(std::make_shared<gpu::Image>(texture("Score_BG")));
     bg_->setName("Score_BG");
     bonusIcon_ = addChild(std::make_shared<gpu::Image>(texture("Sheep_Bonus")));
@@ -161,9 +159,10 @@ void ScoreTallyScreen::buildScreen() {
 void ScoreTallyScreen::startTally() {
     if (args_.sm) args_.sm->play("scoreLoop", Zentrova::musicVolume, 999);
     auto& tweener = tween::Tweener::instance();
-    tweener.delayedCall(COLUMN_IN_AT, core::weakBind(this, &ScoreTallyScreen::columnIn, bonusIcon_,
-                                                     COLUMN_IN_SECONDS),
-                        {this, "columnIn"});
+    tweener.delayedCall(
+        COLUMN_IN_AT,
+        core::weakBind(this, &ScoreTallyScreen::columnIn, bonusIcon_, COLUMN_IN_SECONDS),
+        {this, "columnIn"});
     tweener.delayedCall(TALLY_SOUND_AT, core::weakBind(this, &ScoreTallyScreen::playTallySound),
                         {this, "tallySound"});
     tweener.delayedCall(COUNT_AT, core::weakBind(this, &ScoreTallyScreen::startCount),
@@ -286,8 +285,8 @@ void ScoreTallyScreen::endTally() {
     ended_ = true;
     next_->setVisible(true);
     next_->setTouchable(true);
-    next_->addEventListener(gpu::events::kTriggered, core::weakBind(this, &ScoreTallyScreen::onNext),
-                            {this, kNextListener});
+    next_->addEventListener(gpu::events::kTriggered,
+                            core::weakBind(this, &ScoreTallyScreen::onNext), {this, kNextListener});
 }
 
 void ScoreTallyScreen::onNext() {

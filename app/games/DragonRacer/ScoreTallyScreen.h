@@ -105,13 +105,13 @@ class ScoreTallyScreen : public gpu::Sprite {
     void carryIn();
     void endTally();
     void onNext();
-    std::shared_ptr<gpu::TextField> fixedText(const std::string& text, double x, double y,
-                                              double w, double h, double size);
+    std::shared_ptr<gpu::TextField> fixedText(const std::string& text, double x, double y, double w,
+                                              double h, double size);
 
     Args args_;
     std::array<std::shared_ptr<ScoreHolder>, DRAGONS> rows_{};
-    std::array<int, DRAGONS> place_{};     // finishing place 1-4 by fixed index
-    std::array<int, DRAGONS> bonus_{};     // what the current count adds
+    std::array<int, DRAGONS> place_{};  // finishing place 1-4 by fixed index
+    std::array<int, DRAGONS> bonus_{};  // what the current count adds
     std::array<int, DRAGONS> countFrom_{};
     double countProgress_ = 0;
     bool carryDone_ = false;

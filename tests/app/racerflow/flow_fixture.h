@@ -41,7 +41,8 @@ inline void tapOn(const std::shared_ptr<gpu::DisplayObject>& target) {
 
 class FlowFixture : public racertest::RacerFixture {
   protected:
-    FlowFixture() : set(std::make_shared<assets::AssetSet>()), global(std::make_shared<assets::AssetSet>()) {}
+    FlowFixture()
+        : set(std::make_shared<assets::AssetSet>()), global(std::make_shared<assets::AssetSet>()) {}
     ~FlowFixture() override { sm.dispose(); }
 
     void addPictures(assets::AssetSet& into, const std::vector<std::string>& names, int w = 100,

@@ -33,8 +33,8 @@ class TallyTest : public flowtest::FlowFixture {
   protected:
     TallyTest() {
         addPictures(*set, {"Score_BG", "Sheep_Bonus", "Track1_pts", "Next", "Next_Push",
-                           "2nd_Place_Circle", "Sablewing_Face", "Thornglide_Face",
-                           "Cragpaw_Face", "SnargSnorl_Face", "Embermaw_Face"});
+                           "2nd_Place_Circle", "Sablewing_Face", "Thornglide_Face", "Cragpaw_Face",
+                           "SnargSnorl_Face", "Embermaw_Face"});
         for (const char* name : {"scoreLoop", "tallyScores", "HighscoreNextButton"}) {
             sm.add(name, flowtest::silentSound(3));
         }
@@ -123,34 +123,33 @@ TEST_P(TallyBonus, RivalsBringTheirSheepByPlaceAndLevel) {
     EXPECT_EQ(tally->bonuses(), c.bonuses) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Draws, TallyBonus,
-    testing::Values(
-        // Level 1 bases 7, 10, 15, 18 by place.
-        BonusCase{"level 1, lowest draws",
-                  {"Cragpaw", "SnargSnorl", "Embermaw", "Sablewing"},
-                  1,
-                  {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01},
-                  {7, 24, 33, 48}},
-        BonusCase{"level 1, highest draws",
-                  {"Sablewing", "Cragpaw", "SnargSnorl", "Embermaw"},
-                  1,
-                  {0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99},
-                  {7, 39, 54, 63}},
-        BonusCase{"draw order: Cragpaw, SnargSnorl, Embermaw",
-                  {"Embermaw", "SnargSnorl", "Cragpaw", "Sablewing"},
-                  1,
-                  {0.1, 0.1, 0.1, 0.9, 0.9, 0.9, 0.5, 0.5, 0.5},
-                  {7, 48, 39, 27}},
-        // Level 2 bases 5/2, 8/2, 12/2, 14/2 cut: 2, 4, 6, 7.
-        BonusCase{"level 2, first and fourth",
-                  {"Cragpaw", "Sablewing", "SnargSnorl", "Embermaw"},
-                  2,
-                  {0.01, 0.01, 0.01, 0.5, 0.5, 0.5, 0.99, 0.99, 0.99},
-                  {7, 9, 24, 30}}),
-    [](const testing::TestParamInfo<BonusCase>& param) {
-        return "case" + std::to_string(param.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Draws, TallyBonus,
+                         testing::Values(
+                             // Level 1 bases 7, 10, 15, 18 by place.
+                             BonusCase{"level 1, lowest draws",
+                                       {"Cragpaw", "SnargSnorl", "Embermaw", "Sablewing"},
+                                       1,
+                                       {0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01, 0.01},
+                                       {7, 24, 33, 48}},
+                             BonusCase{"level 1, highest draws",
+                                       {"Sablewing", "Cragpaw", "SnargSnorl", "Embermaw"},
+                                       1,
+                                       {0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99},
+                                       {7, 39, 54, 63}},
+                             BonusCase{"draw order: Cragpaw, SnargSnorl, Embermaw",
+                                       {"Embermaw", "SnargSnorl", "Cragpaw", "Sablewing"},
+                                       1,
+                                       {0.1, 0.1, 0.1, 0.9, 0.9, 0.9, 0.5, 0.5, 0.5},
+                                       {7, 48, 39, 27}},
+                             // Level 2 bases 5/2, 8/2, 12/2, 14/2 cut: 2, 4, 6, 7.
+                             BonusCase{"level 2, first and fourth",
+                                       {"Cragpaw", "Sablewing", "SnargSnorl", "Embermaw"},
+                                       2,
+                                       {0.01, 0.01, 0.01, 0.5, 0.5, 0.5, 0.99, 0.99, 0.99},
+                                       {7, 9, 24, 30}}),
+                         [](const testing::TestParamInfo<BonusCase>& param) {
+                             return "case" + std::to_string(param.index);
+                         });
 
 // A player who banked nothing and won level 1 ends with 45, and the rivals' sheep (draws of
 // 0.5: 61, 61, 65) carry all three past: rank 4.

@@ -19,8 +19,8 @@ class SelectionTest : public flowtest::FlowFixture {
   protected:
     SelectionTest() {
         addPictures(*set, {"CharSelect_BG"}, 1366, 768);
-        addPictures(*set, {"Sablewing_Static", "Sablewing_Push", "Thornglide_Static",
-                           "Thornglide_Push"},
+        addPictures(*set,
+                    {"Sablewing_Static", "Sablewing_Push", "Thornglide_Static", "Thornglide_Push"},
                     400, 420);
         addSounds(*set, {"menuSablewing", "menuThornglide"});
         addPictures(*global, {"Home_BTN", "Home_BTN_Push"}, 90, 90);
@@ -34,7 +34,8 @@ class SelectionTest : public flowtest::FlowFixture {
 
     std::shared_ptr<CharacterSelection> open() {
         screen = std::make_shared<CharacterSelection>(
-            set.get(), &sm, [this](const std::string& name) {
+            set.get(), &sm,
+            [this](const std::string& name) {
                 chosen.push_back(name);
                 // As the race does: it destroys the screen before loading the level.
                 screen->destroy();

@@ -7,6 +7,7 @@
 #include "tools/assetgen/src/art_coloring.h"
 #include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/art_racer.h"
+#include "tools/assetgen/src/art_racer_flow.h"
 #include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
@@ -75,6 +76,13 @@ const std::map<std::string, PainterFn>& painters() {
         {"racer_net", art::racerNet},
         {"racer_basket", art::racerBasket},
         {"racer_poof", art::racerPoof},
+        {"racer_flow_select_bg", art::racerFlowSelectBackground},
+        {"racer_flow_dragon_button", art::racerFlowDragonButton},
+        {"racer_flow_instructions", art::racerFlowInstructions},
+        {"racer_flow_loading_text", art::racerFlowLoadingText},
+        {"racer_flow_score_bg", art::racerFlowScoreBackground},
+        {"racer_flow_score_icon", art::racerFlowScoreIcon},
+        {"racer_flow_highlight", art::racerFlowHighlight},
         {"promo_captcha", art::promoCaptcha},
         {"promo_parents_page", art::promoParentsPage},
         {"promo_header", art::promoHeader},
