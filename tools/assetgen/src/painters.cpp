@@ -7,6 +7,7 @@
 #include "tools/assetgen/src/art_coloring.h"
 #include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/art_racer.h"
+#include "tools/assetgen/src/art_racer_dragons.h"
 #include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
@@ -75,6 +76,10 @@ const std::map<std::string, PainterFn>& painters() {
         {"racer_net", art::racerNet},
         {"racer_basket", art::racerBasket},
         {"racer_poof", art::racerPoof},
+        {"racer_dragon_part", art::racerDragonPart},
+        {"racer_impact", art::racerImpact},
+        {"racer_rival", art::racerRival},
+        {"racer_face", art::racerFace},
         {"promo_captcha", art::promoCaptcha},
         {"promo_parents_page", art::promoParentsPage},
         {"promo_header", art::promoHeader},
