@@ -289,6 +289,50 @@ TEST_F(RaceCharacters, RivalsHaveIdleAndFlyingClipsInTheirOwnColours) {
             EXPECT_GT(distance(colours[i], colours[j]), 40) << i << " and " << j << " look alike";
 }
 
+// The HUD's pictures fit the way the race lays them out.
+TEST_F(RaceCharacters, HudPicturesFitTheirLayout) {
+    auto set = loadFolder("textures/1x/DragonRacer/HUD");
+    ASSERT_TRUE(set);
+    // The meter's four stage pictures are stacked under one pivot: one size. The slider starts
+    // at x = its width and y 78 (its centre) inside the bar, so the meter is as wide as the bar
+    // and its charge runs from 20 to the bar's width - 20, where the bar's track is drawn.
+    auto bar = set->getTexture("TapMeter");
+    ASSERT_TRUE(bar);
+    auto knob = set->getTexture("Meter_1");
+    ASSERT_TRUE(knob);
+    for (const char* stage : {"Meter_2", "Meter_3", "Meter_4"}) {
+        auto t = set->getTexture(stage);
+        ASSERT_TRUE(t) << stage;
+        EXPECT_EQ(t->width(), knob->width()) << stage;
+        EXPECT_EQ(t->height(), knob->height()) << stage;
+    }
+    EXPECT_LE(knob->width() * 1.5, bar->width());
+    EXPECT_GE(78 - knob->height() / 2, 0);
+    EXPECT_LE(78 + knob->height() / 2, bar->height());
+    // The place pictures sit at (badge width) / 2 - 18: 36 wide, they are centred on it.
+    auto badge = set->getTexture("Lap_Place_Holder");
+    ASSERT_TRUE(badge);
+    for (const char* place : {"1st", "2nd", "3rd", "4th"}) {
+        SCOPED_TRACE(place);
+        auto text = set->getTexture(std::string(place) + "_Text");
+        auto circle = set->getTexture(std::string(place) + "_Place_Circle");
+        ASSERT_TRUE(text && circle);
+        EXPECT_EQ(text->width(), 36);
+        EXPECT_LE(14 + text->height(), badge->height());
+        // A face, shifted 6 towards the circle's round side, stays inside the circle.
+        for (const char* face : {"Cragpaw_Face", "SnargSnorl_Face", "Embermaw_Face"}) {
+            auto f = set->getTexture(face);
+            ASSERT_TRUE(f) << face;
+            EXPECT_LE(f->width() + 12, circle->width()) << face;
+            EXPECT_LE(f->height(), circle->height()) << face;
+        }
+    }
+    // The tally's rows find the player dragons' faces in the same folder.
+    EXPECT_TRUE(set->getTexture("Sablewing_Face"));
+    EXPECT_TRUE(set->getTexture("Thornglide_Face"));
+    EXPECT_GE(set->getTextures("Tap_").size(), 4u);
+}
+
 // Strips of every animation of both dragons on the display layer, with the sheep shown: to
 // look at. Each frame the whole dragon stays of modest size (the roll turns it, so its
 // bounds may grow up to its diagonal): no part flies off.

@@ -94,6 +94,13 @@ void racerFace(Canvas& c, const PaintJob& job) {
     const double W = c.width(), H = c.height();
     const DragonLook look = dragonLook(dragonOf(job));
     const std::string eyes = job.draw.value("eyes", std::string("open"));
+    if (job.draw.value("round", false)) {  // on a disc of its belly colour, clipped to it
+        cairo_arc(cr, W / 2, H / 2, W / 2 - 2, 0, 2 * M_PI);
+        setVerticalGradient(cr, 0, H, lighter(look.belly, 0.5), look.belly);
+        cairo_fill(cr);
+        cairo_arc(cr, W / 2, H / 2, W / 2 - 2, 0, 2 * M_PI);
+        cairo_clip(cr);
+    }
     if (look.heads == 2) {
         cairo_save(cr);
         cairo_translate(cr, -W * 0.12, -H * 0.1);
@@ -107,9 +114,10 @@ void racerFace(Canvas& c, const PaintJob& job) {
         cairo_restore(cr);
         return;
     }
+    const bool round = job.draw.value("round", false);
     cairo_save(cr);
-    cairo_translate(cr, W * 0.02, H * 0.02);
-    cairo_scale(cr, 0.96, 0.96);
+    cairo_translate(cr, round ? -W * 0.02 : W * 0.02, round ? H * 0.1 : H * 0.02);
+    cairo_scale(cr, round ? 0.88 : 0.96, round ? 0.88 : 0.96);
     dragonHead(cr, W, H, look, eyes);
     cairo_restore(cr);
 }
