@@ -26,6 +26,7 @@
 #include "platform/host/options.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
+#include "platform/sound/sound.h"
 
 namespace fs = std::filesystem;
 
@@ -331,6 +332,86 @@ TEST_F(RaceCharacters, HudPicturesFitTheirLayout) {
     EXPECT_TRUE(set->getTexture("Sablewing_Face"));
     EXPECT_TRUE(set->getTexture("Thornglide_Face"));
     EXPECT_GE(set->getTextures("Tap_").size(), 4u);
+}
+
+// Every sound the race registers when it builds a level, from the level's sound folder.
+TEST_F(RaceCharacters, RaceSoundsAreThereAndTheLoopsHaveNoSeam) {
+    auto set = loadFolder("audio/games/DragonRacer/Game");
+    ASSERT_TRUE(set);
+    const char* effects[] = {"hit_1",
+                             "hit_2",
+                             "hit_3",
+                             "shark_1",
+                             "shark_2",
+                             "speedBoost",
+                             "speedBoostAppears",
+                             "blackSheep",
+                             "sheepCollect_1",
+                             "sheepCollect_2",
+                             "sheepCollect_3",
+                             "sheepCollect_4",
+                             "sheepCollect_5",
+                             "boost_High",
+                             "boost_Medium",
+                             "boost_Low",
+                             "catapult",
+                             "charge_High",
+                             "charge_Medium",
+                             "charge_Low",
+                             "lapComplete",
+                             "finalLap"};
+    for (const char* name : effects) {
+        auto sound = set->getSound(name);
+        ASSERT_TRUE(sound) << name;
+        EXPECT_GT(sound->frames(), 0) << name;
+        EXPECT_LT(sound->lengthMs(), 3000) << name << " is too long for an effect";
+    }
+    for (const char* name : {"Intro1", "IntroVO", "greatjob"})
+        EXPECT_TRUE(set->getSound(name)) << name;
+    // Sounds picked at random are different sounds.
+    const auto samplesOf = [&](const char* name) {
+        auto sound = set->getSound(name);
+        return sound ? std::vector<std::int16_t>(
+                           sound->samples(),
+                           sound->samples() + sound->frames() * sound::Sound::kChannels)
+                     : std::vector<std::int16_t>();
+    };
+    EXPECT_NE(samplesOf("hit_1"), samplesOf("hit_2"));
+    EXPECT_NE(samplesOf("hit_2"), samplesOf("hit_3"));
+    EXPECT_NE(samplesOf("shark_1"), samplesOf("shark_2"));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NE(samplesOf(("sheepCollect_" + std::to_string(i)).c_str()),
+                  samplesOf(("sheepCollect_" + std::to_string(i + 1)).c_str()));
+    // The musics (played with 999 loops) and the wing beats: no silent gap at either end (as
+    // an encoder's padding or notes that stop short of the last bar would leave) and no jump
+    // where the end runs into the start larger than the sound's own steps there.
+    for (const char* name : {"Music_Level_1", "Music_Level_2", "Fast_Music_Level_1",
+                             "Fast_Music_Level_2", "flyLoop"}) {
+        SCOPED_TRACE(name);
+        auto sound = set->getSound(name);
+        ASSERT_TRUE(sound);
+        const std::int64_t n = sound->frames();
+        const std::int16_t* s = sound->samples();  // interleaved left, right
+        const auto left = [&](std::int64_t i) {
+            return static_cast<double>(s[(i % n) * sound::Sound::kChannels]);
+        };
+        const auto rms = [&](std::int64_t from, std::int64_t count) {
+            double sum = 0;
+            for (std::int64_t i = from; i < from + count; ++i) sum += left(i) * left(i);
+            return std::sqrt(sum / static_cast<double>(count));
+        };
+        const std::int64_t w = sound::Sound::kSampleRate / 100;  // 10 ms
+        const double whole = rms(0, n);
+        EXPECT_GT(rms(0, w), 0.1 * whole) << "silent start";
+        EXPECT_GT(rms(n - w, w), 0.1 * whole) << "silent end";
+        double largestStep = 0;
+        for (std::int64_t i = 0; i < w; ++i)
+            largestStep = std::max(largestStep, std::abs(left(i + 1) - left(i)));
+        EXPECT_LE(std::abs(left(0) - left(n - 1)), largestStep) << "a click at the seam";
+        if (std::string(name) != "flyLoop") {
+            EXPECT_GT(sound->lengthMs(), 8000);
+        }
+    }
 }
 
 // Strips of every animation of both dragons on the display layer, with the sheep shown: to
