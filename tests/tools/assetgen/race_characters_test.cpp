@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
 #include "platform/gpu/display_layer.h"
+#include "platform/gpu/movie_clip.h"
 #include "platform/gpu/quad.h"
 #include "platform/host/options.h"
 #include "platform/host/runtime.h"
@@ -474,6 +475,117 @@ TEST_F(RaceCharacters, ShotsOfEveryPlayerAnimation) {
         fast.opaque = true;
         auto bytes = core::encodePng(strip, fast);
         std::ofstream(out / (std::string(name) + "_animations.png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        dragon->dispose();
+        layer.reset();
+    }
+    host::Runtime::instance().setOutput(nullptr, nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// A race frame put together from the pack as the race lays it out (the player at x 390, the
+// rivals by their centres, the HUD at its places on a 16:9 screen), for each dragon on its
+// level: to look at. Every dragon reads at a glance: between 180 and 400 units wide.
+TEST_F(RaceCharacters, ShotOfARaceFrameWithTheHud) {
+    constexpr int kW = 1366, kH = 768;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const fs::path out =
+        fs::path(std::getenv("VARDEL2_BUILD_DIR") ? std::getenv("VARDEL2_BUILD_DIR") : ".") /
+        "shots/racer_dragons";
+    fs::create_directories(out);
+    const std::pair<const char*, int> runs[] = {{"Sablewing", 1}, {"Thornglide", 2}};
+    for (auto [name, level] : runs) {
+        SCOPED_TRACE(name);
+        auto world = loadFolder("textures/1x/DragonRacer/LevelAssets_" + std::to_string(level));
+        auto character = loadFolder(std::string("textures/1x/DragonRacer/Characters/") + name);
+        auto rivals = loadFolder("textures/1x/DragonRacer/EnemyDragons");
+        auto hud = loadFolder("textures/1x/DragonRacer/HUD");
+        ASSERT_TRUE(world && character && rivals && hud);
+        host::Runtime::instance().setOutput(nullptr, renderer);
+        host::Runtime::instance().setOutputSize(kW, kH);
+        auto layer = std::make_unique<gpu::DisplayLayer>();
+        layer->start();
+        auto& stage = *layer->stage();
+        const auto picture = [&](assets::AssetSet& set, const std::string& n, double x, double y,
+                                 bool centred = false) {
+            auto image = std::make_shared<gpu::Image>(set.getTexture(n));
+            if (centred) image->setPivot(image->width() / 2, image->height() / 2);
+            image->setPosition(x, y);
+            stage.addChild(image);
+            return image;
+        };
+        picture(*world, "BG", 0, 0);
+        for (int i = 0; i < 3; ++i) picture(*world, "Platform", i * 570, kH - 160);
+        // The rivals, by their centres, in their flying clips.
+        const std::tuple<const char*, double, double, int> rivalPlaces[] = {
+            {"BrumtleCragpaw_Flying_00", 700, 230, 0},
+            {"Vardel_TWIN_DRAGON_Flying_00", 1000, 420, 3},
+            {"Embermaw_Flying_00", 160, 520, 5}};
+        std::vector<gpu::ImagePtr> rivalImages;
+        for (auto [clip, x, y, frame] : rivalPlaces) {
+            auto frames = rivals->getTextures(clip);
+            ASSERT_GT(frames.size(), static_cast<std::size_t>(frame));
+            auto image = std::make_shared<gpu::Image>(frames[static_cast<std::size_t>(frame)]);
+            image->setPivot(static_cast<int>(image->width() / 2),
+                            static_cast<int>(image->height() / 2));
+            image->setPosition(x, y);
+            stage.addChild(image);
+            rivalImages.push_back(image);
+        }
+        skeleton::Factory factory;
+        auto dragon = buildPlayer(name, *character, factory);
+        ASSERT_TRUE(dragon);
+        for (const char* bone : {"SHEEP03", "SHEEP04"}) dragon->setBoneVisible(bone, false);
+        dragon->gotoAndPlay("flying", skeleton::kNoFade);
+        dragon->advanceTime(0.1);
+        auto player = std::make_shared<gpu::Sprite>();
+        player->addChild(dragon->display());
+        if (std::string(name) == "Thornglide") dragon->display()->setScale(0.8);
+        player->setPosition(390, 360);
+        stage.addChild(player);
+        // The HUD: counters at the right edge, lap panel at the bottom right, home button, the
+        // meter at the top centre with its slider at stage 3, a marker at the right edge for a
+        // rival ahead, and the final-lap banner.
+        picture(*hud, "Netted_Sheep_Counter", kW - 200 - 15, 10);
+        picture(*hud, "Sheep_Counter", kW - 200 - 15, 10);
+        picture(*hud, "Holder_Laps", kW - 380 - 20, kH - 110);
+        picture(*hud, "Button_Home", 15, 10);
+        picture(*hud, "TapMeter", kW / 2.0 - 250, 15);
+        for (const char* knob : {"Meter_1", "Meter_2", "Meter_3"})
+            picture(*hud, knob, kW / 2.0 - 250 + 280, 15 + 78, true);
+        auto circle = picture(*hud, "1st_Place_Circle", kW - 60, 300, true);
+        circle->setScaleX(-1);
+        picture(*hud, "Cragpaw_Face", kW - 60 - 6, 300, true);
+        picture(*hud, "1st_Text", kW - 60, 300 - 54, true);
+        picture(*hud, "final_lap", kW / 2.0, 170, true);
+        core::FrameLoop::instance().runFrame();
+
+        const gpu::Rect box = player->getBounds(&stage);
+        EXPECT_GT(box.width, 180);
+        EXPECT_LT(box.width, 400);
+        for (const auto& image : rivalImages) {
+            EXPECT_GT(image->width(), 180);
+            EXPECT_LT(image->width(), 400);
+        }
+        core::Image shot(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto px = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+                std::uint8_t* p = shot.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(px >> 16);
+                p[1] = static_cast<std::uint8_t>(px >> 8);
+                p[2] = static_cast<std::uint8_t>(px);
+                p[3] = 255;
+            }
+        core::PngOptions fast;
+        fast.opaque = true;
+        auto bytes = core::encodePng(shot, fast);
+        std::ofstream(out / (std::string(name) + "_race_frame.png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         dragon->dispose();
