@@ -28,6 +28,7 @@
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
 #include "platform/sound/sound.h"
+#include "tests/support/require_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +83,7 @@ class RaceCharacters : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!packDir() || !fs::exists(fs::path(packDir()) / "textures/1x/DragonRacer/Characters"))
-            GTEST_SKIP() << "no generated pack";
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack");
         core::Log::setEcho(false);
         logId = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
             if (level == core::LogLevel::Error) complaints.emplace_back(line);
