@@ -22,10 +22,13 @@
 #include "platform/core/log.h"
 #include "platform/core/png_codec.h"
 #include "platform/gpu/display_layer.h"
+#include "platform/gpu/movie_clip.h"
 #include "platform/gpu/quad.h"
 #include "platform/host/options.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
+#include "platform/sound/sound.h"
+#include "tests/support/require_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +83,7 @@ class RaceCharacters : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!packDir() || !fs::exists(fs::path(packDir()) / "textures/1x/DragonRacer/Characters"))
-            GTEST_SKIP() << "no generated pack";
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack");
         core::Log::setEcho(false);
         logId = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
             if (level == core::LogLevel::Error) complaints.emplace_back(line);
@@ -333,6 +336,86 @@ TEST_F(RaceCharacters, HudPicturesFitTheirLayout) {
     EXPECT_GE(set->getTextures("Tap_").size(), 4u);
 }
 
+// Every sound the race registers when it builds a level, from the level's sound folder.
+TEST_F(RaceCharacters, RaceSoundsAreThereAndTheLoopsHaveNoSeam) {
+    auto set = loadFolder("audio/games/DragonRacer/Game");
+    ASSERT_TRUE(set);
+    const char* effects[] = {"hit_1",
+                             "hit_2",
+                             "hit_3",
+                             "shark_1",
+                             "shark_2",
+                             "speedBoost",
+                             "speedBoostAppears",
+                             "blackSheep",
+                             "sheepCollect_1",
+                             "sheepCollect_2",
+                             "sheepCollect_3",
+                             "sheepCollect_4",
+                             "sheepCollect_5",
+                             "boost_High",
+                             "boost_Medium",
+                             "boost_Low",
+                             "catapult",
+                             "charge_High",
+                             "charge_Medium",
+                             "charge_Low",
+                             "lapComplete",
+                             "finalLap"};
+    for (const char* name : effects) {
+        auto sound = set->getSound(name);
+        ASSERT_TRUE(sound) << name;
+        EXPECT_GT(sound->frames(), 0) << name;
+        EXPECT_LT(sound->lengthMs(), 3000) << name << " is too long for an effect";
+    }
+    for (const char* name : {"Intro1", "IntroVO", "greatjob"})
+        EXPECT_TRUE(set->getSound(name)) << name;
+    // Sounds picked at random are different sounds.
+    const auto samplesOf = [&](const char* name) {
+        auto sound = set->getSound(name);
+        return sound ? std::vector<std::int16_t>(
+                           sound->samples(),
+                           sound->samples() + sound->frames() * sound::Sound::kChannels)
+                     : std::vector<std::int16_t>();
+    };
+    EXPECT_NE(samplesOf("hit_1"), samplesOf("hit_2"));
+    EXPECT_NE(samplesOf("hit_2"), samplesOf("hit_3"));
+    EXPECT_NE(samplesOf("shark_1"), samplesOf("shark_2"));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NE(samplesOf(("sheepCollect_" + std::to_string(i)).c_str()),
+                  samplesOf(("sheepCollect_" + std::to_string(i + 1)).c_str()));
+    // The musics (played with 999 loops) and the wing beats: no silent gap at either end (as
+    // an encoder's padding or notes that stop short of the last bar would leave) and no jump
+    // where the end runs into the start larger than the sound's own steps there.
+    for (const char* name : {"Music_Level_1", "Music_Level_2", "Fast_Music_Level_1",
+                             "Fast_Music_Level_2", "flyLoop"}) {
+        SCOPED_TRACE(name);
+        auto sound = set->getSound(name);
+        ASSERT_TRUE(sound);
+        const std::int64_t n = sound->frames();
+        const std::int16_t* s = sound->samples();  // interleaved left, right
+        const auto left = [&](std::int64_t i) {
+            return static_cast<double>(s[(i % n) * sound::Sound::kChannels]);
+        };
+        const auto rms = [&](std::int64_t from, std::int64_t count) {
+            double sum = 0;
+            for (std::int64_t i = from; i < from + count; ++i) sum += left(i) * left(i);
+            return std::sqrt(sum / static_cast<double>(count));
+        };
+        const std::int64_t w = sound::Sound::kSampleRate / 100;  // 10 ms
+        const double whole = rms(0, n);
+        EXPECT_GT(rms(0, w), 0.1 * whole) << "silent start";
+        EXPECT_GT(rms(n - w, w), 0.1 * whole) << "silent end";
+        double largestStep = 0;
+        for (std::int64_t i = 0; i < w; ++i)
+            largestStep = std::max(largestStep, std::abs(left(i + 1) - left(i)));
+        EXPECT_LE(std::abs(left(0) - left(n - 1)), largestStep) << "a click at the seam";
+        if (std::string(name) != "flyLoop") {
+            EXPECT_GT(sound->lengthMs(), 8000);
+        }
+    }
+}
+
 // Strips of every animation of both dragons on the display layer, with the sheep shown: to
 // look at. Each frame the whole dragon stays of modest size (the roll turns it, so its
 // bounds may grow up to its diagonal): no part flies off.
@@ -393,6 +476,117 @@ TEST_F(RaceCharacters, ShotsOfEveryPlayerAnimation) {
         fast.opaque = true;
         auto bytes = core::encodePng(strip, fast);
         std::ofstream(out / (std::string(name) + "_animations.png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        dragon->dispose();
+        layer.reset();
+    }
+    host::Runtime::instance().setOutput(nullptr, nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+}
+
+// A race frame put together from the pack as the race lays it out (the player at x 390, the
+// rivals by their centres, the HUD at its places on a 16:9 screen), for each dragon on its
+// level: to look at. Every dragon reads at a glance: between 180 and 400 units wide.
+TEST_F(RaceCharacters, ShotOfARaceFrameWithTheHud) {
+    constexpr int kW = 1366, kH = 768;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    const fs::path out =
+        fs::path(std::getenv("VARDEL2_BUILD_DIR") ? std::getenv("VARDEL2_BUILD_DIR") : ".") /
+        "shots/racer_dragons";
+    fs::create_directories(out);
+    const std::pair<const char*, int> runs[] = {{"Sablewing", 1}, {"Thornglide", 2}};
+    for (auto [name, level] : runs) {
+        SCOPED_TRACE(name);
+        auto world = loadFolder("textures/1x/DragonRacer/LevelAssets_" + std::to_string(level));
+        auto character = loadFolder(std::string("textures/1x/DragonRacer/Characters/") + name);
+        auto rivals = loadFolder("textures/1x/DragonRacer/EnemyDragons");
+        auto hud = loadFolder("textures/1x/DragonRacer/HUD");
+        ASSERT_TRUE(world && character && rivals && hud);
+        host::Runtime::instance().setOutput(nullptr, renderer);
+        host::Runtime::instance().setOutputSize(kW, kH);
+        auto layer = std::make_unique<gpu::DisplayLayer>();
+        layer->start();
+        auto& stage = *layer->stage();
+        const auto picture = [&](assets::AssetSet& set, const std::string& n, double x, double y,
+                                 bool centred = false) {
+            auto image = std::make_shared<gpu::Image>(set.getTexture(n));
+            if (centred) image->setPivot(image->width() / 2, image->height() / 2);
+            image->setPosition(x, y);
+            stage.addChild(image);
+            return image;
+        };
+        picture(*world, "BG", 0, 0);
+        for (int i = 0; i < 3; ++i) picture(*world, "Platform", i * 570, kH - 160);
+        // The rivals, by their centres, in their flying clips.
+        const std::tuple<const char*, double, double, int> rivalPlaces[] = {
+            {"BrumtleCragpaw_Flying_00", 700, 230, 0},
+            {"Vardel_TWIN_DRAGON_Flying_00", 1000, 420, 3},
+            {"Embermaw_Flying_00", 160, 520, 5}};
+        std::vector<gpu::ImagePtr> rivalImages;
+        for (auto [clip, x, y, frame] : rivalPlaces) {
+            auto frames = rivals->getTextures(clip);
+            ASSERT_GT(frames.size(), static_cast<std::size_t>(frame));
+            auto image = std::make_shared<gpu::Image>(frames[static_cast<std::size_t>(frame)]);
+            image->setPivot(static_cast<int>(image->width() / 2),
+                            static_cast<int>(image->height() / 2));
+            image->setPosition(x, y);
+            stage.addChild(image);
+            rivalImages.push_back(image);
+        }
+        skeleton::Factory factory;
+        auto dragon = buildPlayer(name, *character, factory);
+        ASSERT_TRUE(dragon);
+        for (const char* bone : {"SHEEP03", "SHEEP04"}) dragon->setBoneVisible(bone, false);
+        dragon->gotoAndPlay("flying", skeleton::kNoFade);
+        dragon->advanceTime(0.1);
+        auto player = std::make_shared<gpu::Sprite>();
+        player->addChild(dragon->display());
+        if (std::string(name) == "Thornglide") dragon->display()->setScale(0.8);
+        player->setPosition(390, 360);
+        stage.addChild(player);
+        // The HUD: counters at the right edge, lap panel at the bottom right, home button, the
+        // meter at the top centre with its slider at stage 3, a marker at the right edge for a
+        // rival ahead, and the final-lap banner.
+        picture(*hud, "Netted_Sheep_Counter", kW - 200 - 15, 10);
+        picture(*hud, "Sheep_Counter", kW - 200 - 15, 10);
+        picture(*hud, "Holder_Laps", kW - 380 - 20, kH - 110);
+        picture(*hud, "Button_Home", 15, 10);
+        picture(*hud, "TapMeter", kW / 2.0 - 250, 15);
+        for (const char* knob : {"Meter_1", "Meter_2", "Meter_3"})
+            picture(*hud, knob, kW / 2.0 - 250 + 280, 15 + 78, true);
+        auto circle = picture(*hud, "1st_Place_Circle", kW - 60, 300, true);
+        circle->setScaleX(-1);
+        picture(*hud, "Cragpaw_Face", kW - 60 - 6, 300, true);
+        picture(*hud, "1st_Text", kW - 60, 300 - 54, true);
+        picture(*hud, "final_lap", kW / 2.0, 170, true);
+        core::FrameLoop::instance().runFrame();
+
+        const gpu::Rect box = player->getBounds(&stage);
+        EXPECT_GT(box.width, 180);
+        EXPECT_LT(box.width, 400);
+        for (const auto& image : rivalImages) {
+            EXPECT_GT(image->width(), 180);
+            EXPECT_LT(image->width(), 400);
+        }
+        core::Image shot(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto px = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+                std::uint8_t* p = shot.pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(px >> 16);
+                p[1] = static_cast<std::uint8_t>(px >> 8);
+                p[2] = static_cast<std::uint8_t>(px);
+                p[3] = 255;
+            }
+        core::PngOptions fast;
+        fast.opaque = true;
+        auto bytes = core::encodePng(shot, fast);
+        std::ofstream(out / (std::string(name) + "_race_frame.png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         dragon->dispose();
