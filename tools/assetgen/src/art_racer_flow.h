@@ -12,7 +12,6 @@ void racerFlowInstructions(Canvas&, const PaintJob&);      // "LoadingScreen": h
 void racerFlowLoadingText(Canvas&, const PaintJob&);       // "loading_text", "loading_text2"
 void racerFlowScoreBackground(Canvas&, const PaintJob&);   // "Score_BG"
 void racerFlowScoreIcon(Canvas&, const PaintJob&);         // "Sheep_Bonus", "Track1_pts"
-void racerFlowHighlight(Canvas&, const PaintJob&);         // the player's row glow
 
 // Shared pieces: a pointing hand (finger tip at (x, y)) and a fat arrow.
 void racerFlowHand(cairo_t* cr, double x, double y, double size);

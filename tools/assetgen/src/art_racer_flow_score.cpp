@@ -1,4 +1,5 @@
-// The score tally's pictures: the results board, the two column icons and the player's glow.
+// The score tally's pictures: the results board and the two column icons. The player's
+// highlight is the race's own second-place circle.
 #include <cmath>
 
 #include "tools/assetgen/src/art_racer_flow.h"
@@ -49,17 +50,19 @@ void racerFlowScoreBackground(Canvas& c, const PaintJob&) {
         const double y = kRowY[k] + 1;
         cairo_new_path(cr);
         roundedRect(cr, 360, y, 810, kRowH - 4, 22);
-        fillAndOutline(cr, y, y + kRowH, colour("#f7e1b5"), colour("#e8c88c"), colour("#7a4a1e"),
+        // Dark slots, so that the rows' yellow writing stands out.
+        fillAndOutline(cr, y, y + kRowH, colour("#5b3f8f"), colour("#3d2a66"), colour("#f7e1b5"),
                        4);
         cairo_new_path(cr);
         cairo_arc(cr, 472, y + kRowH / 2 - 2, 32, 0, 2 * M_PI);
         fillAndOutline(cr, y, y + kRowH, lighter(colour(medals[k]), 0.3), colour(medals[k]),
                        colour("#5a3a14"), 4);
     }
-    // The title: a trophy between two checkered flags.
-    ribbon(cr, W / 2, 125, 560, 96, colour("cherry"), "Race results", 52);
-    drawIcon(cr, "trophy", 300, 110, 120, colour("sun"), colour("ink"));
-    drawIcon(cr, "flag", 1066, 110, 110, colour("white"), colour("ink"));
+    // The title with a trophy, left of where the bonus column's icon comes in (x 855 to
+    // 1025, y 90).
+    ribbon(cr, 585, 125, 430, 96, colour("cherry"), "Race results", 48);
+    drawIcon(cr, "trophy", 300, 115, 120, colour("sun"), colour("ink"));
+    drawIcon(cr, "flag", 1120, 115, 100, colour("white"), colour("ink"));
 }
 
 void racerFlowScoreIcon(Canvas& c, const PaintJob& job) {
@@ -85,28 +88,6 @@ void racerFlowScoreIcon(Canvas& c, const PaintJob& job) {
         drawIcon(cr, "flag", W * 0.32, H / 2, H * 0.7, colour("white"), colour("ink"));
         drawTextCentred(cr, "1", W * 0.32 + 6, H / 2 - 10, 40, 40, plus);
         drawTextCentred(cr, "+", W - 38, H / 2, 60, 70, plus);
-    }
-}
-
-void racerFlowHighlight(Canvas& c, const PaintJob&) {
-    cairo_t* cr = c.cr();
-    const double W = c.width(), H = c.height();
-    // A golden glow round the player's row, brightest at the face end.
-    cairo_new_path(cr);
-    roundedRect(cr, 5, 5, W - 10, H - 10, (H - 10) / 2);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, W, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.93, 0.45, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.3, 0.35);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    setColour(cr, colour("gold"));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
-    for (int k = 0; k < 4; ++k) {
-        starPath(cr, W - 30 - k * 46, k % 2 ? 16 : H - 16, 9, 4, 4, 0.3 * k);
-        setColour(cr, colour("white"));
-        cairo_fill(cr);
     }
 }
 

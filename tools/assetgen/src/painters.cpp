@@ -84,7 +84,6 @@ const std::map<std::string, PainterFn>& painters() {
         {"racer_flow_loading_text", art::racerFlowLoadingText},
         {"racer_flow_score_bg", art::racerFlowScoreBackground},
         {"racer_flow_score_icon", art::racerFlowScoreIcon},
-        {"racer_flow_highlight", art::racerFlowHighlight},
         {"racer_dragon_part", art::racerDragonPart},
         {"racer_impact", art::racerImpact},
         {"racer_rival", art::racerRival},
