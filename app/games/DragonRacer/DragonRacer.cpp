@@ -389,7 +389,7 @@ void DragonRacer::scoreGoBack() {
         startLevelLoading();
         return;
     }
-    const int stars = playerPos == 1 ? 3 : playerPos == 2 ? 2 : 1;
+    const int stars = starsFor(playerPos);
     core::Log::debug("DragonRacer: total " + std::to_string(dragonScores[0]) + ", rank " +
                      std::to_string(playerPos) + ", " + std::to_string(stars) + " stars");
     highScore = std::make_shared<HighScore>("Racing", dragonScores[0], false, stars);

@@ -49,6 +49,8 @@ class DragonRacer : public Scene {
     void startLevelLoading();
     // The tally's "Next": level 2, or the high-score board.
     void scoreGoBack();
+    // The board's stars for the player's rank in the last tally.
+    static int starsFor(int rank) { return rank == 1 ? 3 : rank == 2 ? 2 : 1; }
 
     // What tests may look at.
     const std::string& getPlayerString() const { return playerString; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/DragonRacer/DragonRacer.h"
 #include "games/DragonRacer/ScoreTallyScreen.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/quad.h"
@@ -321,6 +322,14 @@ TEST_F(TallyTest, NextHandsBackOnceAndDestroyReleasesEverything) {
     EXPECT_FALSE(set->hasTexture("Score_BG"));
     frames(10);
     EXPECT_TRUE(sm.isPlaying("HighscoreNextButton"));
+}
+
+// The board's stars follow the rank in the last tally: 3 for first, 2 for second, 1 else.
+TEST(BoardStars, ByTheRankInTheLastTally) {
+    const int expected[][2] = {{1, 3}, {2, 2}, {3, 1}, {4, 1}};
+    for (const auto& [rank, stars] : expected) {
+        EXPECT_EQ(DragonRacer::starsFor(rank), stars) << "rank " << rank;
+    }
 }
 
 }  // namespace
