@@ -1,9 +1,10 @@
 // The player's dragon on the virtual clock: its physics step (fall, dive, held touch,
 // ceiling, landing, the crash threshold, gliding), the knock-backs with their invincibility,
 // the carried-sheep bones, the animations the touches and events choose, and what it lets go.
+#include "games/DragonRacer/Player.h"
+
 #include <gtest/gtest.h>
 
-#include "games/DragonRacer/Player.h"
 #include "tests/app/racer/race_fixture.h"
 
 namespace {
@@ -127,9 +128,9 @@ TEST_F(PlayerTest, LandsOnTheFloorLineExactly) {
 
 TEST_F(PlayerTest, GroundRisingMoreThanThirtyCrashesAndUpToThirtyLands) {
     struct Case {
-        int floor;        // the new floor's y
-        bool crashes;     // the floor line int(floor - 51.25) against y 556
-        double yAfterOne; // where the dragon is after that step
+        int floor;         // the new floor's y
+        bool crashes;      // the floor line int(floor - 51.25) against y 556
+        double yAfterOne;  // where the dragon is after that step
     };
     const Case cases[] = {
         {577, true, kFloorLine},  // line 525: 31 above
@@ -213,7 +214,7 @@ TEST_F(PlayerTest, ACrashDuringInvincibilityRestartsItsCount) {
     Player& p = make();
     p.setY(kFloorLine);
     p.Hit();
-    frames(60);  // 1.0 s
+    frames(60);            // 1.0 s
     p.Update(kStep, 577);  // the ground rises 31
     EXPECT_TRUE(p.groundHit);
     EXPECT_FALSE(p.hit);
