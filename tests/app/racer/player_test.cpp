@@ -64,6 +64,7 @@ TEST_F(PlayerTest, IsBuiltAtItsPlaceWithItsBoxesAndIdle) {
     EXPECT_DOUBLE_EQ(sheepBox.x, -120);
     EXPECT_DOUBLE_EQ(sheepBox.y, 15 - 37.5);
     EXPECT_DOUBLE_EQ(p.height(), 102.5);
+    EXPECT_FALSE(p.impactClip()->visible()) << "the burst shows only while it plays";
     for (const char* bone : {"SHEEP01", "SHEEP02", "SHEEP03", "SHEEP04"})
         EXPECT_FALSE(p.armature()->boneVisible(bone)) << bone;
 }
@@ -176,8 +177,10 @@ TEST_F(PlayerTest, AHitKnocksBackAndLeavesItInvincibleForTwoAndAHalfSeconds) {
     EXPECT_FALSE(p.getGliding()) << "a hit ends a glide";
     EXPECT_EQ(p.currentAnimation(), "impact");
     EXPECT_TRUE(p.impactClip()->isPlaying());
+    EXPECT_TRUE(p.impactClip()->visible());
     EXPECT_TRUE(sm_.isPlaying("hit_1") || sm_.isPlaying("hit_2") || sm_.isPlaying("hit_3"));
     frames(30);  // 0.5 s
+    EXPECT_FALSE(p.impactClip()->visible()) << "three frames at 12 a second are over";
     EXPECT_FALSE(p.hit);
     EXPECT_DOUBLE_EQ(p.x(), 350);
     frames(30);  // 1.0 s: back home
