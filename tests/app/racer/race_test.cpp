@@ -63,7 +63,9 @@ TEST_F(RaceTest, TheRivalsLieBetweenTheBankedIconAndThePlayer) {
     // HUD places against the right edge (1366 on a 16:9 screen).
     EXPECT_DOUBLE_EQ(race.storedIcon->x(), 1366 - 60 - 15);
     EXPECT_DOUBLE_EQ(race.sheepText->x(), 1366 - 60 - 15 + 55);
-    EXPECT_DOUBLE_EQ(race.lapsHolder->x(), 1366 - 175 - 50);  // 350 wide with its text
+    // The panel is 350 wide with its text: half of it plus 50 in from the edge would cut the
+    // text off, so it stands against the edge.
+    EXPECT_DOUBLE_EQ(race.lapsHolder->x(), 1366 - 350);
     EXPECT_DOUBLE_EQ(race.boostMeter->x(), 683 - 250);
     EXPECT_DOUBLE_EQ(race.boostMeter->y(), -150);
     EXPECT_DOUBLE_EQ(race.scrollSpeed(), 10.5);

@@ -61,10 +61,10 @@ class WholeRace : public ::testing::Test {
         assets_ = std::make_shared<assets::AssetSet>();
         for (const char* entry :
              {"textures/1x/DragonRacer/LevelAssets_1", "RacerLevels/Level_1.xml",
-              "textures/1x/DragonRacer/Characters/Sablewing", "textures/1x/DragonRacer/EnemyDragons",
-              "textures/1x/DragonRacer/Globals", "textures/1x/DragonRacer/HUD",
-              "particles/sheepPoof.pex", "particles/sheepPoof.png", "audio/games/DragonRacer/Game",
-              "fonts"})
+              "textures/1x/DragonRacer/Characters/Sablewing",
+              "textures/1x/DragonRacer/EnemyDragons", "textures/1x/DragonRacer/Globals",
+              "textures/1x/DragonRacer/HUD", "particles/sheepPoof.pex", "particles/sheepPoof.png",
+              "audio/games/DragonRacer/Game", "fonts"})
             assets_->enqueue(entry);
         bool done = false;
         assets_->loadQueue([&](double ratio) { done = ratio >= 1; });
@@ -72,7 +72,8 @@ class WholeRace : public ::testing::Test {
             assets::waitForLoadActivity(2);
             h_.frames(1);
         }
-        for (const std::string& name : assets_->getSoundNames()) sm_.add(name, assets_->getSound(name));
+        for (const std::string& name : assets_->getSoundNames())
+            sm_.add(name, assets_->getSound(name));
         return done;
     }
     void shot(const char* name) { EXPECT_TRUE(h_.shot(shotDir() / name)) << name; }
@@ -165,8 +166,8 @@ TEST_F(WholeRace, Level1WithAScriptedChildFinishesThreeLaps) {
     ASSERT_EQ(result.places.size(), 4u);
     EXPECT_EQ(result.places[static_cast<std::size_t>(result.playerPlace - 1)], "Sablewing");
     EXPECT_EQ(result.numSheepStored, race_->numSheepStored);
-    std::printf("race of level 1: %.1f s, %d hits, %d sheep banked, place %d\n", frame / 60.0,
-                hits, result.numSheepStored, result.playerPlace);
+    std::printf("race of level 1: %.1f s, %d hits, %d sheep banked, place %d\n", frame / 60.0, hits,
+                result.numSheepStored, result.playerPlace);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
