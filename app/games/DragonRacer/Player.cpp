@@ -59,9 +59,14 @@ Player::Player(std::shared_ptr<assets::AssetSet> assets, const std::string& name
     impact->setTouchable(false);
     addToFrameClock(impact);
     impact->stop();
+    // Between bursts the clip rests on its first frame, out of sight.
+    impact->setVisible(false);
     impact->addEventListener(gpu::events::kComplete,
                              [clip = std::weak_ptr<gpu::MovieClip>(impact)](core::Event&) {
-                                 if (auto c = clip.lock()) c->stop();
+                                 if (auto c = clip.lock()) {
+                                     c->stop();
+                                     c->setVisible(false);
+                                 }
                              });
     addChild(impact);
 
@@ -180,6 +185,7 @@ void Player::Hit() {
     glideOnPillar = false;
     playHitSound();
     impact->setCurrentFrame(0);
+    impact->setVisible(true);
     impact->play();
     diving = false;
     setRotation(0);

@@ -110,7 +110,10 @@ void Race::buildHud() {
         addChild(object);
 
     lapsHolder = addChild(std::make_shared<LapsHolder>(a));
-    lapsHolder->setPosition(R - lapsHolder->width() / 2 - 50, kStageHeight - lapsHolder->height());
+    // Half the panel's width plus 50 in from the right edge, but never hanging past it: a
+    // panel wider than 100 would have its lap text cut off by the screen's edge.
+    lapsHolder->setPosition(std::min(R - lapsHolder->width() / 2 - 50, R - lapsHolder->width()),
+                            kStageHeight - lapsHolder->height());
 
     for (auto* popUp : {&sheepPlus, &sheepMinus, &plus3, &minus3}) {
         const char* name = popUp == &sheepPlus    ? "Sheep_Plus"

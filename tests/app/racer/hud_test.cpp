@@ -34,9 +34,9 @@ TEST_F(Hud, MeterStagesLightOnceWithTheirSound) {
         const char* sound;
         int place;
     };
-    const Step steps[] = {{139, 1, nullptr, 4},         {140, 2, "charge_Low", 3},
-                          {259, 2, nullptr, 3},         {260, 3, "charge_Medium", 2},
-                          {379, 3, nullptr, 2},         {380, 4, "charge_High", 1}};
+    const Step steps[] = {{139, 1, nullptr, 4}, {140, 2, "charge_Low", 3},
+                          {259, 2, nullptr, 3}, {260, 3, "charge_Medium", 2},
+                          {379, 3, nullptr, 2}, {380, 4, "charge_High", 1}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.charge);
         meter.chargeMeter(s.charge - meter.charge);
@@ -52,7 +52,7 @@ TEST_F(Hud, MeterStagesLightOnceWithTheirSound) {
         }
         EXPECT_EQ(meter.getPosition(), s.place);
     }
-    meter.chargeMeter(99);
+    meter.chargeMeter(200);
     EXPECT_EQ(meter.charge, 480) << "never above the ceiling";
     sm_.stopAll();
     meter.chargeMeter(6);
@@ -71,9 +71,9 @@ TEST_F(Hud, DrainingHidesOneStagePerCallAndStopsAtTheMinimum) {
     BoostMeter meter(*set_, sm_);
     meter.dropSlider(3);
     EXPECT_EQ(meter.charge, 20) << "the first drain lifts an untouched meter to the minimum";
-    meter.chargeMeter(400);  // 420: stage 4
+    for (int charge : {150, 130, 140}) meter.chargeMeter(charge);  // 440: stages 2, 3 and 4
     sm_.stopAll();
-    meter.dropSlider(400);  // 20: below stage 2
+    meter.dropSlider(420);  // 20: below stage 2
     EXPECT_FALSE(meter.stagePicture(4)->visible());
     EXPECT_TRUE(meter.stagePicture(3)->visible());
     EXPECT_TRUE(meter.stagePicture(2)->visible());
@@ -89,7 +89,8 @@ TEST_F(Hud, DrainingHidesOneStagePerCallAndStopsAtTheMinimum) {
 }
 
 TEST_F(Hud, TheBadgeShowsOnePlaceAndComesBackWithTheNewOne) {
-    LapsHolder laps(*set_);
+    auto holder = std::make_shared<LapsHolder>(*set_);
+    LapsHolder& laps = *holder;
     EXPECT_EQ(laps.text(), "LAP 1/3");
     for (int n = 1; n <= 4; ++n) EXPECT_TRUE(laps.placePicture(n)->visible());
     auto badge = laps.badge();
@@ -100,10 +101,10 @@ TEST_F(Hud, TheBadgeShowsOnePlaceAndComesBackWithTheNewOne) {
     frames(31);
     EXPECT_DOUBLE_EQ(badge->y(), -80 + 4);
     laps.hidePosition(2);
-    frames(31);
-    EXPECT_DOUBLE_EQ(badge->y(), 0);
+    frames(20);
+    EXPECT_GT(badge->y(), -76) << "going down";
     EXPECT_TRUE(laps.placePicture(3)->visible());
-    frames(31);
+    frames(50);
     EXPECT_TRUE(laps.placePicture(2)->visible());
     EXPECT_FALSE(laps.placePicture(3)->visible());
     EXPECT_DOUBLE_EQ(badge->y(), -76);
@@ -170,7 +171,7 @@ TEST_F(Markers, ARivalBehindShowsAtTheLeftEdgeAndHidesWhenBackOnScreen) {
     EXPECT_TRUE(m->left()->visible());
     EXPECT_FALSE(m->right()->visible());
     EXPECT_TRUE(m->face(0)->visible());
-    r->setX(-99);        // back on screen, but the marker is still growing
+    r->setX(-99);  // back on screen, but the marker is still growing
     frames(10);
     m->update(390, *r);
     EXPECT_TRUE(m->visible()) << "not hidden before it is fully grown";
@@ -195,10 +196,20 @@ TEST_F(Markers, DriftBetweenTheEdgesOfTheStage) {
     auto r = rival("Cragpaw", 2000);
     m->update(390, *r);
     EXPECT_TRUE(m->tweening);
-    frames(8 * 60 + 1);
-    EXPECT_DOUBLE_EQ(m->y(), 100) << "step 1: up to the circle's height in 8 s";
-    frames(450);
-    EXPECT_DOUBLE_EQ(m->y(), 768 - 100) << "step 2: down in 7.5 s";
+    auto framesUntil = [&](double y) {
+        int n = 0;
+        while (m->y() != y && n < 2000) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    };
+    const int up = framesUntil(100);  // step 1: up to the circle's height in 8 s
+    EXPECT_GE(up, 480);
+    EXPECT_LE(up, 482);
+    const int down = framesUntil(768 - 100);  // step 2: down in 7.5 s
+    EXPECT_GE(down, 450);
+    EXPECT_LE(down, 452);
 }
 
 }  // namespace

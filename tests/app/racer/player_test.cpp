@@ -1,9 +1,10 @@
 // The player's dragon on the virtual clock: its physics step (fall, dive, held touch,
 // ceiling, landing, the crash threshold, gliding), the knock-backs with their invincibility,
 // the carried-sheep bones, the animations the touches and events choose, and what it lets go.
+#include "games/DragonRacer/Player.h"
+
 #include <gtest/gtest.h>
 
-#include "games/DragonRacer/Player.h"
 #include "tests/app/racer/race_fixture.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(PlayerTest, IsBuiltAtItsPlaceWithItsBoxesAndIdle) {
     EXPECT_DOUBLE_EQ(sheepBox.x, -120);
     EXPECT_DOUBLE_EQ(sheepBox.y, 15 - 37.5);
     EXPECT_DOUBLE_EQ(p.height(), 102.5);
+    EXPECT_FALSE(p.impactClip()->visible()) << "the burst shows only while it plays";
     for (const char* bone : {"SHEEP01", "SHEEP02", "SHEEP03", "SHEEP04"})
         EXPECT_FALSE(p.armature()->boneVisible(bone)) << bone;
 }
@@ -127,9 +129,9 @@ TEST_F(PlayerTest, LandsOnTheFloorLineExactly) {
 
 TEST_F(PlayerTest, GroundRisingMoreThanThirtyCrashesAndUpToThirtyLands) {
     struct Case {
-        int floor;        // the new floor's y
-        bool crashes;     // the floor line int(floor - 51.25) against y 556
-        double yAfterOne; // where the dragon is after that step
+        int floor;         // the new floor's y
+        bool crashes;      // the floor line int(floor - 51.25) against y 556
+        double yAfterOne;  // where the dragon is after that step
     };
     const Case cases[] = {
         {577, true, kFloorLine},  // line 525: 31 above
@@ -175,8 +177,10 @@ TEST_F(PlayerTest, AHitKnocksBackAndLeavesItInvincibleForTwoAndAHalfSeconds) {
     EXPECT_FALSE(p.getGliding()) << "a hit ends a glide";
     EXPECT_EQ(p.currentAnimation(), "impact");
     EXPECT_TRUE(p.impactClip()->isPlaying());
+    EXPECT_TRUE(p.impactClip()->visible());
     EXPECT_TRUE(sm_.isPlaying("hit_1") || sm_.isPlaying("hit_2") || sm_.isPlaying("hit_3"));
     frames(30);  // 0.5 s
+    EXPECT_FALSE(p.impactClip()->visible()) << "three frames at 12 a second are over";
     EXPECT_FALSE(p.hit);
     EXPECT_DOUBLE_EQ(p.x(), 350);
     frames(30);  // 1.0 s: back home
@@ -213,7 +217,7 @@ TEST_F(PlayerTest, ACrashDuringInvincibilityRestartsItsCount) {
     Player& p = make();
     p.setY(kFloorLine);
     p.Hit();
-    frames(60);  // 1.0 s
+    frames(60);            // 1.0 s
     p.Update(kStep, 577);  // the ground rises 31
     EXPECT_TRUE(p.groundHit);
     EXPECT_FALSE(p.hit);

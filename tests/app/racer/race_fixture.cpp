@@ -11,19 +11,19 @@ struct Part {
     const char* name;
     int w, h;
 };
-constexpr Part kParts[] = {{"dragon/body", 200, 100}, {"dragon/sheep", 30, 24},
-                           {"dragon/black", 30, 24}};
+constexpr Part kParts[] = {
+    {"dragon/body", 200, 100}, {"dragon/sheep", 30, 24}, {"dragon/black", 30, 24}};
 
 nlohmann::json animation(const std::string& name, double duration, int playTimes,
                          const char* event = nullptr, double eventTime = 0) {
-    nlohmann::json a = {{"name", name},
-                        {"duration", duration},
-                        {"playTimes", playTimes},
-                        {"bone", nlohmann::json::array({{{"name", "body"},
-                                                         {"frame", nlohmann::json::array(
-                                                                       {{{"time", 0}, {"y", 0}},
-                                                                        {{"time", duration},
-                                                                         {"y", 0}}})}}})}};
+    nlohmann::json a = {
+        {"name", name},
+        {"duration", duration},
+        {"playTimes", playTimes},
+        {"bone", nlohmann::json::array(
+                     {{{"name", "body"},
+                       {"frame", nlohmann::json::array({{{"time", 0}, {"y", 0}},
+                                                        {{"time", duration}, {"y", 0}}})}}})}};
     if (event) a["event"] = nlohmann::json::array({{{"time", eventTime}, {"label", event}}});
     return a;
 }
@@ -31,7 +31,8 @@ nlohmann::json animation(const std::string& name, double duration, int playTimes
 }  // namespace
 
 nlohmann::json dragonSkeleton(const std::string& name, bool endingEvents) {
-    nlohmann::json bones = nlohmann::json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}}});
+    nlohmann::json bones =
+        nlohmann::json::array({{{"name", "root"}}, {{"name", "body"}, {"parent", "root"}}});
     nlohmann::json slots = nlohmann::json::array(
         {{{"name", "body"}, {"bone", "body"}, {"display", {{{"part", "dragon/body"}}}}}});
     const double sheepX[4] = {-60, -25, 10, 50};
@@ -95,12 +96,34 @@ std::string raceLevel(const std::vector<std::string>& tiles) {
 }
 
 void addSounds(assets::AssetSet& set, sound::SoundManager& sm) {
-    static const char* kNames[] = {
-        "hit_1", "hit_2", "hit_3", "speedBoost", "shark_1", "shark_2", "blackSheep",
-        "sheepCollect_1", "sheepCollect_2", "sheepCollect_3", "sheepCollect_4",
-        "sheepCollect_5", "boost_High", "boost_Medium", "boost_Low", "catapult", "charge_High",
-        "charge_Medium", "charge_Low", "lapComplete", "greatjob", "finalLap", "Music_Level_1",
-        "Music_Level_2", "Fast_Music_Level_1", "Fast_Music_Level_2", "tapToContinue", "flyLoop"};
+    static const char* kNames[] = {"hit_1",
+                                   "hit_2",
+                                   "hit_3",
+                                   "speedBoost",
+                                   "shark_1",
+                                   "shark_2",
+                                   "blackSheep",
+                                   "sheepCollect_1",
+                                   "sheepCollect_2",
+                                   "sheepCollect_3",
+                                   "sheepCollect_4",
+                                   "sheepCollect_5",
+                                   "boost_High",
+                                   "boost_Medium",
+                                   "boost_Low",
+                                   "catapult",
+                                   "charge_High",
+                                   "charge_Medium",
+                                   "charge_Low",
+                                   "lapComplete",
+                                   "greatjob",
+                                   "finalLap",
+                                   "Music_Level_1",
+                                   "Music_Level_2",
+                                   "Fast_Music_Level_1",
+                                   "Fast_Music_Level_2",
+                                   "tapToContinue",
+                                   "flyLoop"};
     auto silence = sound::Sound::fromSamples(
         std::vector<std::int16_t>(static_cast<std::size_t>(4 * 44100 * 2), 0));
     for (const char* name : kNames) {
@@ -115,16 +138,34 @@ std::shared_ptr<assets::AssetSet> racePictures(const std::string& level) {
         const char* name;
         int w, h;
     } pictures[] = {
-        {"Netted_Sheep_Counter", 60, 60}, {"Sheep_Counter", 60, 60}, {"Sheep_Plus", 80, 50},
-        {"Sheep_Minus", 80, 50},          {"plus3", 80, 50},         {"minus3", 80, 50},
-        {"TapMeter", 500, 60},            {"Meter_1", 40, 60},       {"Meter_2", 40, 60},
-        {"Meter_3", 40, 60},              {"Meter_4", 40, 60},       {"Holder_Laps", 300, 90},
-        {"Lap_Place_Holder", 120, 80},    {"1st_Text", 50, 30},      {"2nd_Text", 50, 30},
-        {"3rd_Text", 50, 30},             {"4th_Text", 50, 30},      {"1st_Place_Circle", 100, 100},
-        {"2nd_Place_Circle", 100, 100},   {"3rd_Place_Circle", 100, 100},
-        {"4th_Place_Circle", 100, 100},   {"Cragpaw_Face", 70, 70},  {"Embermaw_Face", 70, 70},
-        {"SnargSnorl_Face", 70, 70},      {"final_lap", 400, 100},   {"lap2", 400, 100},
-        {"Great", 500, 200},              {"WhiteSheep_03", 90, 80},
+        {"Netted_Sheep_Counter", 60, 60},
+        {"Sheep_Counter", 60, 60},
+        {"Sheep_Plus", 80, 50},
+        {"Sheep_Minus", 80, 50},
+        {"plus3", 80, 50},
+        {"minus3", 80, 50},
+        {"TapMeter", 500, 60},
+        {"Meter_1", 40, 60},
+        {"Meter_2", 40, 60},
+        {"Meter_3", 40, 60},
+        {"Meter_4", 40, 60},
+        {"Holder_Laps", 300, 90},
+        {"Lap_Place_Holder", 120, 80},
+        {"1st_Text", 50, 30},
+        {"2nd_Text", 50, 30},
+        {"3rd_Text", 50, 30},
+        {"4th_Text", 50, 30},
+        {"1st_Place_Circle", 100, 100},
+        {"2nd_Place_Circle", 100, 100},
+        {"3rd_Place_Circle", 100, 100},
+        {"4th_Place_Circle", 100, 100},
+        {"Cragpaw_Face", 70, 70},
+        {"Embermaw_Face", 70, 70},
+        {"SnargSnorl_Face", 70, 70},
+        {"final_lap", 400, 100},
+        {"lap2", 400, 100},
+        {"Great", 500, 200},
+        {"WhiteSheep_03", 90, 80},
     };
     for (const auto& p : pictures) addPicture(*set, p.name, p.w, p.h);
     addFrames(*set, "impact2_", 3, 60, 60);

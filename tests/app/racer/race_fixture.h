@@ -35,7 +35,8 @@ class RaceFixture : public RacerFixture {
   protected:
     ~RaceFixture() override;
     // Builds the race on the stage, with five plain land tiles after the start unless given.
-    Race& build(const std::vector<std::string>& tiles = {}, const std::string& dragon = "Sablewing");
+    Race& build(const std::vector<std::string>& tiles = {},
+                const std::string& dragon = "Sablewing");
     // The race step through the frames (the harness's clock).
     void steps(int n) { frames(n); }
 

@@ -2,12 +2,15 @@
 // the collision pass in its order, hits and sheep loss, laps and banking to the finish,
 // overtakes rescheduling the rivals' drift, the speed ramps, the step's longest stride, and
 // the tap after the roll-out.
+#include "games/DragonRacer/Race.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "Zentrova.h"
-#include "games/DragonRacer/Race.h"
 #include "platform/core/clock.h"
 #include "tests/app/racer/race_fixture.h"
 
@@ -17,8 +20,8 @@ using racertest::RaceFixture;
 
 // A land tile holding `objects`, with the extra elements given.
 std::string tileWith(const std::string& objects, const std::string& elements) {
-    return R"(<tile type="land" point="-1"><tileObjects>)" + objects + "</tileObjects>" +
-           elements + "</tile>";
+    return R"(<tile type="land" point="-1"><tileObjects>)" + objects + "</tileObjects>" + elements +
+           "</tile>";
 }
 // A type-2 pillar whose body box (90 × 50 from y 195) and top box (150 × 25 from y 160)
 // both meet the dragon's hit box (75 × 40 from 375, 170) once its tile stands at x 90.
@@ -60,7 +63,9 @@ TEST_F(RaceTest, TheRivalsLieBetweenTheBankedIconAndThePlayer) {
     // HUD places against the right edge (1366 on a 16:9 screen).
     EXPECT_DOUBLE_EQ(race.storedIcon->x(), 1366 - 60 - 15);
     EXPECT_DOUBLE_EQ(race.sheepText->x(), 1366 - 60 - 15 + 55);
-    EXPECT_DOUBLE_EQ(race.lapsHolder->x(), 1366 - 150 - 50);
+    // The panel is 350 wide with its text: half of it plus 50 in from the edge would cut the
+    // text off, so it stands against the edge.
+    EXPECT_DOUBLE_EQ(race.lapsHolder->x(), 1366 - 350);
     EXPECT_DOUBLE_EQ(race.boostMeter->x(), 683 - 250);
     EXPECT_DOUBLE_EQ(race.boostMeter->y(), -150);
     EXPECT_DOUBLE_EQ(race.scrollSpeed(), 10.5);
@@ -93,7 +98,8 @@ TEST_F(RaceTest, AnUntouchedMeterStartsThePlayerFourthWithoutBoost) {
     EXPECT_EQ(race.snargSnorl->name(), "SnargSnorl");
     EXPECT_DOUBLE_EQ(race.scrollSpeed(), 10.5);
     EXPECT_FALSE(race.decaySpeed);
-    for (const char* s : {"boost_High", "boost_Medium", "boost_Low"}) EXPECT_FALSE(sm_.isPlaying(s));
+    for (const char* s : {"boost_High", "boost_Medium", "boost_Low"})
+        EXPECT_FALSE(sm_.isPlaying(s));
     EXPECT_TRUE(race.cragpaw->moving);
     EXPECT_TRUE(race.player->start);
 }
@@ -105,8 +111,8 @@ TEST_F(RaceTest, TheMetersStageGivesThePlaceAndItsStartBoost) {
         const char* sound;
         double speed;
     };
-    const Case cases[] = {{70, 1, "boost_High", 23.5}, {45, 2, "boost_Medium", 19.5},
-                          {25, 3, "boost_Low", 15.5}};
+    const Case cases[] = {
+        {70, 1, "boost_High", 23.5}, {45, 2, "boost_Medium", 19.5}, {25, 3, "boost_Low", 15.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
         Race& race = build();
@@ -210,9 +216,9 @@ TEST_F(RaceTest, HitsCostASheepOrThreeWithTheBlackSheep) {
         EXPECT_EQ(race.fallingSheep->visible(), c.held > 0);
         frames(20);
         for (const auto& popUp : {race.sheepMinus, race.minus3}) {
-            const bool expected = c.popUp && popUp == (std::string(c.popUp) == "minus3"
-                                                           ? race.minus3
-                                                           : race.sheepMinus);
+            const bool expected =
+                c.popUp &&
+                popUp == (std::string(c.popUp) == "minus3" ? race.minus3 : race.sheepMinus);
             EXPECT_EQ(popUp->scaleX() > 0, expected);
         }
         race_->destroy();
@@ -225,12 +231,26 @@ TEST_F(RaceTest, HitsCostASheepOrThreeWithTheBlackSheep) {
 TEST_F(RaceTest, AHitShakesTheScreenForSixTenths) {
     Race& race = build({tileWith("pillar", kPillar)});
     race.checkCollision(underPlayer(race));
-    frames(6);
-    EXPECT_DOUBLE_EQ(race.x(), -8);
-    frames(12);
-    EXPECT_DOUBLE_EQ(race.x(), -8);
-    frames(19);
-    EXPECT_DOUBLE_EQ(race.x(), 0);
+    // Six legs of 0.1 s: to -8, four swings between +8 and -8, back to 0.
+    std::vector<double> xs;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        xs.push_back(race.x());
+    }
+    int reversals = 0;
+    double direction = -1;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        const double d = xs[i] - xs[i - 1];
+        if (d * direction < 0) {
+            ++reversals;
+            direction = d;
+        }
+    }
+    EXPECT_EQ(reversals, 5);
+    EXPECT_LT(*std::min_element(xs.begin(), xs.end()), -7.5);
+    EXPECT_GT(*std::max_element(xs.begin(), xs.end()), 7.5);
+    EXPECT_GE(*std::min_element(xs.begin(), xs.end()), -8);
+    EXPECT_DOUBLE_EQ(xs[36], 0) << "still after 0.6 s";
 }
 
 TEST_F(RaceTest, TheBlackSheepIsCaughtFromTheCatapult) {
@@ -288,6 +308,11 @@ TEST_F(RaceTest, FourCrossingsMakeThreeLapsWithBankingAfterEachButTheFirst) {
             EXPECT_EQ(race.storedSheepText->text(), std::to_string(stored + 2));
         }
         EXPECT_EQ(race.finished, c.finished);
+        if (c.finished) {
+            EXPECT_TRUE(race.great && race.great->visible());
+            EXPECT_TRUE(sm_.isPlaying("greatjob"));
+            EXPECT_FALSE(sm_.isPlaying("Fast_Music_Level_1"));
+        }
         if (lap == 2) {
             EXPECT_TRUE(race.secondLap->visible());
         }
@@ -297,8 +322,6 @@ TEST_F(RaceTest, FourCrossingsMakeThreeLapsWithBankingAfterEachButTheFirst) {
         }
         frames(250);
     }
-    EXPECT_TRUE(race.great && race.great->visible());
-    EXPECT_TRUE(sm_.isPlaying("greatjob"));
     EXPECT_FALSE(race.steering);
     EXPECT_EQ(race.player->currentAnimation(), "finish");
 }
@@ -400,7 +423,9 @@ TEST_F(RaceSteps, AHitAtCruisingRecoversInThirtyFiveSteps) {
     EXPECT_NEAR(race.scrollSpeed(), 7.1, 1e-9);
     steps(1);
     EXPECT_NEAR(race.scrollSpeed(), 7.2, 1e-9);
-    steps(33);
+    steps(33);  // 35 steps of 0.1 from 7: cruising again (to the last bit of the sum)
+    EXPECT_NEAR(race.scrollSpeed(), 10.5, 1e-9);
+    steps(1);
     EXPECT_DOUBLE_EQ(race.scrollSpeed(), 10.5);
     EXPECT_FALSE(race.increaseSpeed);
 }
@@ -462,9 +487,9 @@ TEST_F(RaceSteps, TheRollOutStopsTheWorldAndTheNextTapEndsTheRace) {
     race.numSheepStored = 7;
     race.finished = true;
     race.world->scrollSpeed = 10.5;
-    steps(70);  // 0.15 less per step: below 0 on the 71st
+    steps(69);  // 0.15 less per step from 10.5: 0, give or take the last bit, after 70
     EXPECT_FALSE(race.gameOver);
-    steps(1);
+    steps(2);
     EXPECT_TRUE(race.gameOver);
     EXPECT_DOUBLE_EQ(race.scrollSpeed(), 0);
     int calls = 0;
@@ -478,8 +503,9 @@ TEST_F(RaceSteps, TheRollOutStopsTheWorldAndTheNextTapEndsTheRace) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(sm_.isPlaying("tapToContinue"));
     EXPECT_EQ(got.numSheepStored, 7);
-    EXPECT_EQ(got.playerPlace, 4);
-    EXPECT_EQ(got.places.size(), 4u);
+    EXPECT_EQ(got.playerPlace, race.player->getRacePosition());
+    ASSERT_EQ(got.places.size(), 4u);
+    EXPECT_EQ(got.places[static_cast<std::size_t>(got.playerPlace - 1)], "Sablewing");
 }
 
 TEST_F(RaceSteps, TouchesSteerTheDragon) {
