@@ -117,14 +117,15 @@ class RacerWalk : public menuwalk::Walk {
 
 // The whole game: Thornglide, a full meter on level 1, an idle meter on level 2, both tallies
 // and the board with the stars of the final rank and a name. "Laps" flies all three laps of
-// both levels (not in the sanitizer build, where it would take too long); "Short" ends each
-// race after 8 s of flying.
+// level 1 (not in the sanitizer build, where it would take too long; the headless script
+// full_game.txt beside this file flies both levels in full); "Short" ends each race after 8 s
+// of flying.
 class RacerGame : public RacerWalk, public testing::WithParamInterface<bool> {};
 
 TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     const bool laps = GetParam();
 #if defined(__SANITIZE_ADDRESS__)
-    if (laps) GTEST_SKIP() << "three laps twice are too slow under the sanitizers";
+    if (laps) GTEST_SKIP() << "three laps are too slow under the sanitizers";
 #endif
     const std::string run = laps ? "" : "short-";
     toSelection();
@@ -194,7 +195,7 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     EXPECT_DOUBLE_EQ(race->scrollSpeed(), 10.5);
     // The scene's activation handlers, once, whichever level set them.
     EXPECT_EQ(activationHandlers(), selectionHandlers + 2);
-    ASSERT_TRUE(flyToTheEnd(run + "level2", laps));
+    ASSERT_TRUE(flyToTheEnd(run + "level2", false));
     tapStage();
     ASSERT_TRUE(waitUntil([] { return racer()->tally() != nullptr; }, 10));
     h->wait(7.0);
