@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ struct BonusCase {
     Scores bonuses;  // player, Cragpaw, SnargSnorl, Embermaw
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class TallyBonus : public TallyTest, public testing::WithParamInterface<BonusCase> {};
 
 // A rival's sheep: three draws of base + ceil(r × 3), the base cut from the table by the
@@ -171,6 +176,10 @@ struct TieCase {
     std::array<double, 4> ys;  // final y of each row, fixed order
     int playerRank;
 };
+
+void PrintTo(const TieCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TallyTies : public TallyTest, public testing::WithParamInterface<TieCase> {};
 

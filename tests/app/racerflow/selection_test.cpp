@@ -1,6 +1,7 @@
 // The character choice and both forms of the load screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ struct ChoiceCase {
     const char* name;
     const char* sound;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DragonChoice : public SelectionTest, public testing::WithParamInterface<ChoiceCase> {};
 

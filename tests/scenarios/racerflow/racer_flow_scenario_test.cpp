@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "Root.h"
 #include "games/DragonRacer/CharacterSelection.h"
@@ -304,6 +305,10 @@ struct Moment {
     const char* name;
     int stage;  // 0 selection, 1 loading, 2 count-down, 3 mid-race, 4 tally
 };
+
+void PrintTo(const Moment& m, std::ostream* os) {
+    *os << m.name;
+}
 
 class RacerHome : public RacerWalk, public testing::WithParamInterface<Moment> {};
 
