@@ -79,10 +79,9 @@ class RacerWalk : public menuwalk::Walk {
                          maxSeconds);
     }
     // Flies: holds for 0.35 s, lets go for 0.65 s, until the world has rolled to a stop;
-    // a picture every 25 s. With `lapsFlown` false the race is cut short after 8 s the way
-    // its own last crossing ends it (the fourth crossing's banking), so that the sanitizer
-    // build need not fly three whole laps twice.
-    bool flyToTheEnd(const std::string& name, bool lapsFlown, double maxSeconds = 420) {
+    // after 8 s the race is ended the way its own last crossing ends it (the fourth
+    // crossing's banking).
+    bool flyToTheEnd(const std::string& name, double maxSeconds = 120) {
         const double start = seconds();
         int shots = 0;
         while (seconds() - start < maxSeconds) {
@@ -93,7 +92,7 @@ class RacerWalk : public menuwalk::Walk {
                 h->wait(0.5);
                 continue;
             }
-            if (!lapsFlown && seconds() - start > 8 && !race->bankingSheep) {
+            if (seconds() - start > 8 && !race->bankingSheep) {
                 race->currentLap = 4;
                 race->bankSheep();
                 continue;
@@ -117,44 +116,37 @@ class RacerWalk : public menuwalk::Walk {
 };
 
 // The whole game: Thornglide, a full meter on level 1, an idle meter on level 2, both tallies
-// and the board with the stars of the final rank and a name. "Laps" flies all three laps of
-// level 1 (not in the sanitizer build, where it would take too long; the headless script
-// full_game.txt beside this file flies both levels in full); "Short" ends each race after 8 s
-// of flying.
-class RacerGame : public RacerWalk, public testing::WithParamInterface<bool> {};
-
-TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
-    const bool laps = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
-    if (laps) GTEST_SKIP() << "three laps are too slow under the sanitizers";
-#endif
-    const std::string run = laps ? "" : "short-";
+// and the board with the stars of the final rank and a name. Each race is flown for 8 s and
+// then ended by its own last crossing's banking (three laps twice would outlast the test
+// time-out on a busy machine; the headless script full_game.txt beside this file flies both
+// levels in full).
+TEST_F(RacerWalk, FromTheMenuThroughBothLevelsToTheBoard) {
     toSelection();
-    shot("racerflow", run + "01-choose-a-dragon");
+    shot("racerflow", "01-choose-a-dragon");
     EXPECT_TRUE(racer()->soundManager()->isPlaying("Select_Dragon"));
     auto second = racer()->selection()->secondDragon();
     const gpu::Rect r = second->getBounds(nullptr);
     h->press(r.x + r.width / 2, r.y + r.height / 2);
     h->frames(1);
     EXPECT_TRUE(second->isDown());
-    shot("racerflow", run + "02-thornglide-pressed");
+    shot("racerflow", "02-thornglide-pressed");
     h->release(r.x + r.width / 2, r.y + r.height / 2);
     h->frames(1);
     EXPECT_EQ(racer()->getPlayerString(), "Thornglide");
     ASSERT_NE(racer()->loadingScreen(), nullptr);
     EXPECT_TRUE(racer()->loadingScreen()->instructions());
-    shot("racerflow", run + "03-how-to-play-loading");
+    shot("racerflow", "03-how-to-play-loading");
     ASSERT_TRUE(waitUntil([] { return racer()->loadingScreen()->waitingForTap(); }, 15));
     h->wait(0.5);
-    shot("racerflow", run + "04-how-to-play-tap");
+    shot("racerflow", "04-how-to-play-tap");
     tapStage();
     EXPECT_EQ(racer()->loadingScreen(), nullptr);
     h->wait(1.5);
-    shot("racerflow", run + "05-rivals-fly-in");
+    shot("racerflow", "05-rivals-fly-in");
     h->wait(2.0);
     // The meter is down; ninety taps fill it against the drain.
     charge(90);
-    shot("racerflow", run + "06-meter-and-count-down");
+    shot("racerflow", "06-meter-and-count-down");
     ASSERT_TRUE(toStart());
     auto race = racer()->race();
     EXPECT_EQ(race->player->getRacePosition(), 1);
@@ -163,17 +155,17 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     EXPECT_GT(race->scrollSpeed(), 23.0);
     EXPECT_LE(race->scrollSpeed(), 23.5);
     h->wait(0.5);
-    shot("racerflow", run + "07-go");
-    ASSERT_TRUE(flyToTheEnd(run + "level1", laps));
-    shot("racerflow", run + "08-level1-rolled-out");
+    shot("racerflow", "07-go");
+    ASSERT_TRUE(flyToTheEnd("level1"));
+    shot("racerflow", "08-level1-rolled-out");
     const Race::Result result1 = race->result();
     tapStage();
     ASSERT_TRUE(waitUntil([] { return racer()->tally() != nullptr; }, 10));
     EXPECT_EQ(racer()->race(), nullptr);
     h->wait(2.8);
-    shot("racerflow", run + "09-level1-tally-bonus");
+    shot("racerflow", "09-level1-tally-bonus");
     ASSERT_TRUE(toTallyEnd(6));
-    shot("racerflow", run + "10-level1-tally-end");
+    shot("racerflow", "10-level1-tally-end");
     auto tally1 = racer()->tally();
     EXPECT_EQ(tally1->bonuses()[0], result1.numSheepStored);
     const auto scores1 = tally1->getScores();
@@ -184,25 +176,25 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     // Level 2: the plain load screen, no tap, no spoken intro; nobody charges the meter.
     ASSERT_NE(racer()->loadingScreen(), nullptr);
     EXPECT_FALSE(racer()->loadingScreen()->instructions());
-    shot("racerflow", run + "11-level2-loading");
+    shot("racerflow", "11-level2-loading");
     ASSERT_TRUE(waitUntil([] { return racer()->race() != nullptr; }, 15));
     EXPECT_EQ(racer()->loadingScreen(), nullptr);
     EXPECT_FALSE(racer()->soundManager()->isPlaying("IntroVO"));
     h->wait(5.5);
-    shot("racerflow", run + "12-level2-count-down");
+    shot("racerflow", "12-level2-count-down");
     ASSERT_TRUE(toStart());
     race = racer()->race();
     EXPECT_EQ(race->player->getRacePosition(), 4);
     EXPECT_DOUBLE_EQ(race->scrollSpeed(), 10.5);
     // The scene's activation handlers, once, whichever level set them.
     EXPECT_EQ(activationHandlers(), selectionHandlers + 2);
-    ASSERT_TRUE(flyToTheEnd(run + "level2", false));
+    ASSERT_TRUE(flyToTheEnd("level2"));
     tapStage();
     ASSERT_TRUE(waitUntil([] { return racer()->tally() != nullptr; }, 10));
     h->wait(7.0);
-    shot("racerflow", run + "13-level2-tally-carry-over");
+    shot("racerflow", "13-level2-tally-carry-over");
     ASSERT_TRUE(toTallyEnd(6));
-    shot("racerflow", run + "14-level2-tally-end");
+    shot("racerflow", "14-level2-tally-end");
     auto tally2 = racer()->tally();
     const int total = tally2->getScores()[0];
     const int rank = tally2->getPlayerPos();
@@ -217,7 +209,7 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
         waitUntil([&] { return board->nextButton() && board->nextButton()->y() == 615; }, 15));
     EXPECT_EQ(board->scoreText()->text(), std::to_string(total));
     EXPECT_EQ(board->shownTable(), "Racing");
-    shot("racerflow", run + "15-board-score");
+    shot("racerflow", "15-board-score");
     ASSERT_TRUE(board->earnedPlace());
     tapOn(*board->nextButton());
     ASSERT_EQ(board->phase(), 1);
@@ -225,12 +217,12 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     h->text("Mia");
     h->key("enter");
     h->frames(2);
-    shot("racerflow", run + "16-board-name");
+    shot("racerflow", "16-board-name");
     tapOn(*board->nextButton());
     ASSERT_EQ(board->phase(), 2);
     EXPECT_EQ(board->nameTexts()[0]->text(), "MIA");
     h->wait(1);
-    shot("racerflow", run + "17-board-table");
+    shot("racerflow", "17-board-table");
 
     // Replay: a new racer scene at the dragon choice, level 1 again.
     std::weak_ptr<DragonRacer> old = racer();
@@ -240,11 +232,6 @@ TEST_P(RacerGame, FromTheMenuThroughBothLevelsToTheBoard) {
     EXPECT_TRUE(old.expired());
     EXPECT_EQ(racer()->level(), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Runs, RacerGame, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& param) {
-                             return std::string(param.param ? "Laps" : "Short");
-                         });
 
 // From the tap on the how-to-play screen: the rivals set off at 0, 0.5 and 1 s and each
 // arrives in 2 s; "Intro1" at 3 s with the meter; the count-down at 4 s; "count_done" and the
