@@ -119,7 +119,11 @@ DragonRacer::DragonRacer(int)
                      {this, kRestartListener});
 }
 
-DragonRacer::~DragonRacer() = default;
+DragonRacer::~DragonRacer() {
+    // A scene freed without "dispose" (the program ending mid-race): the race lets go of its
+    // player while its skeleton clock still stands.
+    if (race_) race_->destroy();
+}
 
 std::shared_ptr<assets::AssetSet> DragonRacer::levelAssets() {
     // The race reads the scene's own set, which lives as long as the scene; the race is the
