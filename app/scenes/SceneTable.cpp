@@ -1,5 +1,6 @@
 #include "scenes/SceneTable.h"
 
+#include "games/DragonRacer/DragonRacer.h"
 #include "scenes/ColoringBook/Coloring_Book_Scene.h"
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
@@ -29,7 +30,7 @@ const SceneClass& Coloring_Book_Scene() {
     return c;
 }
 const SceneClass& DragonRacer() {
-    static const SceneClass c = placeholder("DragonRacer");
+    static const SceneClass c = {"DragonRacer", [](int num) { return ::DragonRacer::make(num); }};
     return c;
 }
 const SceneClass& WhackAMonkey() {

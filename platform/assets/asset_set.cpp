@@ -464,6 +464,15 @@ void AssetSet::addTexture(const std::string& name, std::shared_ptr<gpu::Texture>
 void AssetSet::addSound(const std::string& name, std::shared_ptr<const sound::Sound> sound) {
     state_->sounds[name] = std::move(sound);
 }
+void AssetSet::addTextureAtlas(const std::string& name, std::shared_ptr<gpu::TextureAtlas> atlas) {
+    state_->atlases[name] = std::move(atlas);
+}
+void AssetSet::addXml(const std::string& name, std::shared_ptr<pugi::xml_document> document) {
+    state_->xmls[name] = std::move(document);
+}
+void AssetSet::addObject(const std::string& name, std::shared_ptr<nlohmann::json> object) {
+    state_->objects[name] = std::move(object);
+}
 
 template <typename Map>
 static void eraseName(Map& map, std::string_view name) {

@@ -71,6 +71,10 @@ class AssetSet {
 
     void addTexture(const std::string& name, std::shared_ptr<gpu::Texture> texture);
     void addSound(const std::string& name, std::shared_ptr<const sound::Sound> sound);
+    // Assets made in memory (tests, generated content), as if loaded under that name.
+    void addTextureAtlas(const std::string& name, std::shared_ptr<gpu::TextureAtlas> atlas);
+    void addXml(const std::string& name, std::shared_ptr<pugi::xml_document> document);
+    void addObject(const std::string& name, std::shared_ptr<nlohmann::json> object);
 
     // Removing lets go of the set's hold; whoever still shows or plays the asset keeps it.
     void removeTexture(std::string_view name);

@@ -7,6 +7,9 @@
 #include "tools/assetgen/src/art_coloring.h"
 #include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/art_racer.h"
+#include "tools/assetgen/src/art_racer_dragons.h"
+#include "tools/assetgen/src/art_racer_flow.h"
+#include "tools/assetgen/src/art_racer_hud.h"
 #include "tools/assetgen/src/art_rig.h"
 #include "tools/assetgen/src/canvas.h"
 
@@ -75,6 +78,26 @@ const std::map<std::string, PainterFn>& painters() {
         {"racer_net", art::racerNet},
         {"racer_basket", art::racerBasket},
         {"racer_poof", art::racerPoof},
+        {"racer_flow_select_bg", art::racerFlowSelectBackground},
+        {"racer_flow_dragon_button", art::racerFlowDragonButton},
+        {"racer_flow_instructions", art::racerFlowInstructions},
+        {"racer_flow_loading_text", art::racerFlowLoadingText},
+        {"racer_flow_score_bg", art::racerFlowScoreBackground},
+        {"racer_flow_score_icon", art::racerFlowScoreIcon},
+        {"racer_dragon_part", art::racerDragonPart},
+        {"racer_impact", art::racerImpact},
+        {"racer_rival", art::racerRival},
+        {"racer_face", art::racerFace},
+        {"racer_tap_meter", art::racerTapMeter},
+        {"racer_meter_knob", art::racerMeterKnob},
+        {"racer_lap_holder", art::racerLapHolder},
+        {"racer_place_holder", art::racerPlaceHolder},
+        {"racer_place_text", art::racerPlaceText},
+        {"racer_place_circle", art::racerPlaceCircle},
+        {"racer_sheep_counter", art::racerSheepCounter},
+        {"racer_sheep_popup", art::racerSheepPopup},
+        {"racer_tap_hint", art::racerTapHint},
+        {"racer_banner", art::racerBanner},
         {"promo_captcha", art::promoCaptcha},
         {"promo_parents_page", art::promoParentsPage},
         {"promo_header", art::promoHeader},
