@@ -1,5 +1,6 @@
 #include "scenes/SceneTable.h"
 
+#include "games/WhackAMonkey/WhackAMonkey.h"
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
 #include "scenes/PlaceholderScene.h"
@@ -31,7 +32,7 @@ const SceneClass& DragonRacer() {
     return c;
 }
 const SceneClass& WhackAMonkey() {
-    static const SceneClass c = placeholder("WhackAMonkey");
+    static const SceneClass c = {"WhackAMonkey", [](int num) { return ::WhackAMonkey::make(num); }};
     return c;
 }
 const SceneClass& Splash_Video() {
