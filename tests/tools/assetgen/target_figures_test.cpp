@@ -1,8 +1,7 @@
 // The pack's target-game figures, read from the generated pack as the game reads them: each
-// kind has its atlas name, its own parts and every animation the game plays; a target hides
-// wholly below its origin while down in its hole (so a foreground picture whose top edge passes
-// at the origin hides it) and stands well above it once risen; the dragon turns the way each
-// fire animation names.
+// kind has its atlas name, its own parts and every animation the game plays; a target's origin
+// is the top of its head when risen, and down in its hole it lies wholly far below that; the
+// dragon turns the way each fire animation names.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -130,7 +129,7 @@ TEST_F(TargetFigures, EveryKindHasItsAtlasItsOwnPartsAndEveryAnimationTheGamePla
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
-TEST_F(TargetFigures, TargetsHideBelowTheirOriginWhileDownAndRiseWellAboveIt) {
+TEST_F(TargetFigures, TargetsSinkWellBelowWhereTheyStandAndRiseToTheirOrigin) {
     struct Case {
         const char* down;  // the idle of a family
         const char* rise;  // its rising animation
@@ -144,13 +143,16 @@ TEST_F(TargetFigures, TargetsHideBelowTheirOriginWhileDownAndRiseWellAboveIt) {
         ASSERT_TRUE(figure);
         for (const Case& c : families) {
             SCOPED_TRACE(c.down);
-            EXPECT_GE(boundsAfter(*figure, c.down, 0.5).y, 0.0) << "hidden in the hole";
-            // Risen: at least 120 units of the figure above the hole's edge.
-            EXPECT_LE(boundsAfter(*figure, c.rise, 0.6).y, -120.0) << "risen";
-            EXPECT_GE(boundsAfter(*figure, c.rise, 3).bottom(), -20.0) << "stands at the edge";
-            EXPECT_GE(boundsAfter(*figure, c.sink, 3).y, 0.0) << "sunk back";
-            EXPECT_LE(boundsAfter(*figure, c.struck, 0.3).y, -100.0) << "struck while up";
-            EXPECT_GE(boundsAfter(*figure, c.struck, 3).y, 0.0) << "down after the bonk";
+            // Down in the hole the whole figure lies at least 245 units below its origin, so a
+            // foreground picture whose top edge passes less than 245 units down hides it.
+            EXPECT_GE(boundsAfter(*figure, c.down, 0.5).y, 245.0) << "hidden in the hole";
+            const gpu::Rect risen = boundsAfter(*figure, c.rise, 0.6);
+            EXPECT_LE(risen.y, 5.0) << "risen to its origin";
+            EXPECT_GE(risen.height, 140.0) << "a figure of its full height";
+            EXPECT_LE(boundsAfter(*figure, c.rise, 3).y, 5.0) << "still up at the end";
+            EXPECT_GE(boundsAfter(*figure, c.sink, 3).y, 245.0) << "sunk back";
+            EXPECT_LE(boundsAfter(*figure, c.struck, 0.3).y, 60.0) << "struck while up";
+            EXPECT_GE(boundsAfter(*figure, c.struck, 3).y, 245.0) << "down after the bonk";
         }
     }
 }
