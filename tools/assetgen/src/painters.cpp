@@ -8,6 +8,7 @@
 #include "tools/assetgen/src/art_promo.h"
 #include "tools/assetgen/src/art_racer.h"
 #include "tools/assetgen/src/art_rig.h"
+#include "tools/assetgen/src/art_target.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -81,6 +82,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"promo_background", art::promoBackground},
         {"promo_tile", art::promoTile},
         {"promo_app_icon", art::promoAppIcon},
+        {"target_part", art::targetPart},
     };
     return table;
 }
