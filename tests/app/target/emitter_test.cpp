@@ -109,10 +109,10 @@ TEST_F(Emitter, PlainParticlesFallKeepTheirLookAndDieAtTheEndOfTheirLife) {
 TEST_F(Emitter, FadingSpinningParticlesFadeInTheirLastHalfSecondAndTurnFiveDegreesAFrame) {
     auto e = make(false);
     e->CreateBurst(3, 100, 100, 1, true, true);
-    e->Update();
+    e->Update();  // the spin is per step, whatever the time: this one turns too
     step(*e, 1);
     for (const auto& p : e->particles())
-        EXPECT_DOUBLE_EQ(p->rotation(), p->velocity.x >= 0 ? 5 : -5);
+        EXPECT_DOUBLE_EQ(p->rotation(), p->velocity.x >= 0 ? 10 : -10);
     step(*e, 24);  // 0.4167 s: more than half a second left
     for (const auto& p : e->particles()) EXPECT_DOUBLE_EQ(p->alpha(), 1);
     step(*e, 12);  // 0.6167 s
@@ -123,7 +123,8 @@ TEST_F(Emitter, HomingParticlesNeverDieOfAgeAndEndAtTheDestination) {
     auto e = make();
     e->CreatePointedBurst(4, {300, 0}, {0, 0});
     e->Update();
-    step(*e, 40);  // 0.667 s: less than half a second of life left
+    step(*e, 40);  // 0.667 s: less than half a second of life left from now on
+    step(*e, 1);
     ASSERT_FALSE(e->particles().empty());
     for (const auto& p : e->particles())
         EXPECT_NEAR(std::hypot(p->velocity.x, p->velocity.y), 500, 1e-6) << "straight at it";

@@ -1,5 +1,6 @@
 // The target game's flow: the difficulty screen, the start sequence, the three end screens
 // with the board, the replay from the ship back to the forest, and home.
+#include "Root.h"
 #include "Zentrova.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/text_field.h"
@@ -23,9 +24,10 @@ TEST_F(TargetFlow, EachDifficultySetsItsGoalsAndOnlyTheFirstPickCounts) {
         int forest, ice;
     };
     for (const Case& c : {Case{"easy", 30, 50}, Case{"medium", 60, 100}, Case{"master", 90, 150}}) {
-        scene_->broadcastEventWith("dispose");
-        scene_->removeFromParent(true);
-        enterGame();
+        if (c.forest != 30) {
+            leaveGame();
+            enterGame();
+        }
         EXPECT_TRUE(game().soundPlaying("Select_Dragon"));
         EXPECT_EQ(game().difficultyScreen().size(), 8u);
         pick(c.difficulty);
@@ -44,15 +46,17 @@ TEST_F(TargetFlow, EachDifficultySetsItsGoalsAndOnlyTheFirstPickCounts) {
 TEST_F(TargetFlow, TheStartSequenceCountsDownAndStartsPlayTenSecondsAfterThePick) {
     pick("easy");
     const double picked = now();
-    ASSERT_TRUE(runUntil([this] { return game().soundPlaying("instructions"); }, 2));
-    EXPECT_NEAR(now() - picked, 1, 0.05);
-    ASSERT_TRUE(runUntil([this] { return game().soundPlaying("321"); }, 6));
+    EXPECT_FALSE(game().soundPlaying("Select_Dragon"));
+    const auto& countDown = game().countDown();
+    EXPECT_EQ(game().root()->getChildIndex(countDown.get()), game().root()->numChildren() - 1)
+        << "raised to the top";
+    ASSERT_TRUE(
+        runUntil([&] { return countDown->textBox() && countDown->textBox()->alpha() > 0; }, 7));
     EXPECT_NEAR(now() - picked, 6, 0.05);
-    ASSERT_TRUE(runUntil([this] { return game().soundPlaying("BGmusicRock"); }, 5));
-    EXPECT_NEAR(now() - picked, 10, 0.05);
-    // The first figure rises a second later.
-    ASSERT_TRUE(runUntil([this] { return game().currentMonkeys == 1; }, 2));
-    EXPECT_NEAR(now() - picked, 11, 1.05);
+    // The first spawn step comes 1 s after play starts, with nothing up: it raises a figure.
+    ASSERT_TRUE(runUntil([this] { return game().currentMonkeys == 1; }, 6));
+    EXPECT_NEAR(now() - picked, 11, 0.05);
+    EXPECT_EQ(game().maxMonkeys, 1);
 }
 
 TEST_F(TargetFlow, LosingOnTheForestShowsSorryAndABoardOfOneStar) {
@@ -96,7 +100,7 @@ TEST_F(TargetFlow, TheShipIsEndlessAndEndsWithAmazingPraiseAndThreeStarsAtAHundr
     settle();
     game().score = 99;
     const std::size_t hunter = figureAt("Hunter01", 11);
-    game().armatureVector[hunter]->play("in1");
+    raise(hunter);
     const gpu::Point at = middleOf(hunter);
     tapRoot(at.x, at.y);
     wait(0.2);
@@ -159,27 +163,50 @@ TEST_F(TargetFlow, ReplayFromTheForestRebuildsItAtOnceWithoutTheCover) {
 TEST_F(TargetFlow, HomeLeavesNoTweenCallClockEntryOrArmatureBehind) {
     pick("easy");
     wait(12);  // play has started, figures rise
+    ASSERT_GT(game().currentMonkeys, 0);
     std::vector<skeleton::ArmaturePtr> armatures;
     for (const TargetPtr& figure : game().armatureVector) armatures.push_back(figure->armature());
     ASSERT_GT(game().worldClock().size(), 0u);
+    struct AtDispose {
+        std::size_t tweens = 99, clockEntries = 99;
+        bool frameClockEmpty = false;
+    };
+    auto seen = std::make_shared<AtDispose>();
+    WhackAMonkey* scene = scene_.get();
+    // Runs after the scene's own tear-down.
+    scene_->addEventListener(
+        Root::DISPOSE,
+        [seen, scene](core::Event&) {
+            seen->tweens = tween::Tweener::instance().pendingCount();
+            seen->clockEntries = scene->worldClock().size();
+            auto* layer = gpu::DisplayLayer::current();
+            seen->frameClockEmpty = layer && layer->juggler().empty();
+        },
+        {}, -100);
     std::weak_ptr<WhackAMonkey> weak = scene_;
-    game().goBack();
+    leaveGame();
     EXPECT_EQ(lobbyRequests_, 1);
-    EXPECT_EQ(tween::Tweener::instance().pendingCount(), 0u);
-    EXPECT_TRUE(layer_->juggler().empty());
+    EXPECT_EQ(seen->tweens, 0u);
+    EXPECT_EQ(seen->clockEntries, 0u);
+    EXPECT_TRUE(seen->frameClockEmpty);
     for (const auto& a : armatures) EXPECT_TRUE(!a || a->isDisposed());
     scene_.reset();
-    wait(0.5);
+    armatures.clear();
+    wait(1);
     EXPECT_TRUE(weak.expired()) << "nothing holds the scene";
 }
 
 TEST_F(TargetFlow, HomeDuringTheStartSequenceStopsTheCountDownAndPlay) {
     pick("easy");
     wait(7);  // the count-down runs
-    game().goBack();
-    EXPECT_EQ(tween::Tweener::instance().pendingCount(), 0u);
+    int countDone = 0;
+    game().countDown()->addEventListener(CountDown::COUNT_DONE, [&](core::Event&) { ++countDone; });
+    auto figures = game().armatureVector;
+    leaveGame();
     wait(5);
     EXPECT_EQ(lobbyRequests_, 1);
+    EXPECT_EQ(countDone, 0);
+    for (const auto& f : figures) EXPECT_TRUE(f->state() == "idle" || f->state() == "idle2");
 }
 
 }  // namespace

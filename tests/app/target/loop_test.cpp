@@ -163,7 +163,10 @@ TEST_F(TargetLoop, TheRampRaisesTheLimitNineTimesAndShortensTheDelay) {
 }
 
 TEST_F(TargetLoop, TheFirstRampStepComesThirtySecondsAfterPlayStarts) {
+    tween::Tweener::instance().killDelayedCalls({&game(), "StartGame"});
     game().StartGame();
+    // No figure rises, so none sinks back unshot and ends the game by misses.
+    tween::Tweener::instance().killDelayedCalls({&game(), "timerComplete"});
     wait(29.9);
     EXPECT_EQ(game().maxMonkeys, 1);
     wait(0.2);
@@ -182,7 +185,7 @@ TEST_F(TargetLoop, ATapLeftOrRightOfTheMiddleFiresThatWayFromThatSideOfTheDragon
          {Case{"Hunter01", 6, "Fire Left", 653}, Case{"Hunter01", 8, "Fire right", 715}}) {
         settle();
         const std::size_t i = figureAt(c.kind, c.hole);
-        game().armatureVector[i]->play("in1");
+        raise(i);
         const gpu::Point at = middleOf(i);
         touchRoot(core::TouchPhase::Began, at.x, at.y);
         EXPECT_EQ(game().armatureVector.back()->state(), c.animation) << c.hole;
@@ -206,20 +209,17 @@ TEST_F(TargetLoop, TapsOnFiguresDownInTheirHolesFireNothing) {
 
 TEST_F(TargetLoop, ASheepHitAndAnUnshotHunterEachCostAMissFilledFromTheLeft) {
     const std::size_t sheep = figureAt("SheepSize000", 7);
-    game().armatureVector[sheep]->play("in1");
+    raise(sheep);
     const gpu::Point at = middleOf(sheep);
     tapRoot(at.x, at.y);
-    wait(0.2);
+    ASSERT_TRUE(runUntil([&] { return game().currentMonkeys == 0; }, 10));
     EXPECT_EQ(game().score, 0);
     EXPECT_EQ(game().currentNumOfMiss, 1);
     EXPECT_TRUE(game().missMarks()[0]->visible());
     EXPECT_FALSE(game().missMarks()[1]->visible());
 
     const std::size_t hunter = figureAt("Korrub", 8);
-    game().armatureVector[hunter]->play("in1");
-    game().currentMonkeys = 1;
-    game().playingArray = {8};
-    game().hunterArray = {"Korrub"};
+    raise(hunter);
     ASSERT_TRUE(runUntil([&] { return game().armatureVector[hunter]->state() == "idle"; }, 10));
     EXPECT_EQ(game().currentNumOfMiss, 2);
     EXPECT_TRUE(game().missMarks()[1]->visible());
@@ -228,15 +228,14 @@ TEST_F(TargetLoop, ASheepHitAndAnUnshotHunterEachCostAMissFilledFromTheLeft) {
     EXPECT_TRUE(game().hunterArray.empty());
 
     // A sheep that sinks back unshot costs nothing.
-    game().armatureVector[sheep]->play("in1");
-    game().currentMonkeys = 1;
+    raise(sheep);
     ASSERT_TRUE(runUntil([&] { return game().armatureVector[sheep]->state() == "idle"; }, 10));
     EXPECT_EQ(game().currentNumOfMiss, 2);
 }
 
 TEST_F(TargetLoop, TheFifthMissEndsTheGameAndALateShotChangesNothing) {
     const std::size_t hunter = figureAt("Hunter02", 6);
-    game().armatureVector[hunter]->play("in1");
+    raise(hunter);
     game().score = 29;  // one hit from the goal
     const gpu::Point at = middleOf(hunter);
     touchRoot(core::TouchPhase::Began, at.x, at.y);  // the shot is in the air
@@ -248,7 +247,7 @@ TEST_F(TargetLoop, TheFifthMissEndsTheGameAndALateShotChangesNothing) {
     EXPECT_EQ(game().picture("GreatJob")->alpha(), 0) << "and opens no next stage";
     EXPECT_GT(game().picture("SorryTryAgain")->alpha(), 0);
     // Taps after the fifth miss fire nothing.
-    game().armatureVector[hunter]->play("in1");
+    raise(hunter);
     touchRoot(core::TouchPhase::Began, at.x, at.y);
     EXPECT_DOUBLE_EQ(game().shotOrb()->x(), 1500);
 }
@@ -256,8 +255,8 @@ TEST_F(TargetLoop, TheFifthMissEndsTheGameAndALateShotChangesNothing) {
 TEST_F(TargetLoop, ReachingTheGoalWinsTheStageAndLaterSinkingCostsNothing) {
     game().score = 29;
     const std::size_t a = figureAt("Hunter01", 7), b = figureAt("Korrub", 9);
-    game().armatureVector[a]->play("in1");
-    game().armatureVector[b]->play("in1");
+    raise(a);
+    raise(b);
     const gpu::Point at = middleOf(a);
     tapRoot(at.x, at.y);
     wait(0.2);

@@ -1,48 +1,37 @@
 #include "tests/app/target/target_fixture.h"
 
 #include "Root.h"
-#include "Vardel2.h"
-#include "Zentrova.h"
-#include "builtin/builtin.h"
 #include "platform/assets/load_pump.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
-#include "platform/host/runtime.h"
-#include "platform/store/store.h"
-#include "platform/text/text.h"
+#include "platform/gpu/display_layer.h"
+#include "platform/gpu/quad.h"
 #include "platform/tween/tweener.h"
 #include "ui/HighScore.h"
 
 namespace targettest {
 
-TargetFixture::TargetFixture()
-    : harness_(testsupport::HarnessOptions{
-          .device = "desktop", .appDir = {}, .args = {"--window", "320x200"}, .boot = false}) {
-    auto& runtime = host::Runtime::instance();
-    Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
-    Vardel2::savedVariablesObject = store::Store::open("Vardel2SavedData");
-    for (const builtin::Font& font : builtin::fonts())
-        text::Fonts::registerBytes(font.bytes, std::string(font.family));
+namespace {
+
+Root* root() {
+    auto* layer = gpu::DisplayLayer::current();
+    return layer ? dynamic_cast<Root*>(layer->root().get()) : nullptr;
+}
+
+}  // namespace
+
+TargetFixture::TargetFixture() {
     core::Random::instance().seed(7);
-    layer_ = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
-    layer_->start();
-    harness_.frames(1);
-    layer_->root()->addEventListener(Root::LOAD_LOBBY, [this](core::Event&) {
-        ++lobbyRequests_;
-        if (!scene_) return;
-        scene_->broadcastEventWith(Root::DISPOSE);
-        scene_->removeFromParent(true);
-    });
+    testsupport::HarnessOptions options;
+    options.args = {"--window", "320x200"};
+    harness_ = std::make_unique<testsupport::Harness>(options);
+    // The seed again: the start-up drew from it.
+    core::Random::instance().seed(7);
 }
 
 TargetFixture::~TargetFixture() {
-    if (scene_ && scene_->parent()) {
-        scene_->broadcastEventWith(Root::DISPOSE);
-        scene_->removeFromParent(true);
-    }
     scene_.reset();
-    layer_.reset();
-    Vardel2::savedVariablesObject.reset();
+    harness_.reset();
 }
 
 double TargetFixture::now() const {
@@ -57,19 +46,35 @@ bool TargetFixture::runUntil(const std::function<bool()>& done, double maxSecond
             return false;
         }
         assets::waitForLoadActivity(2);
-        harness_.frames(1);
+        harness_->frames(1);
     }
     return true;
 }
 
 void TargetFixture::wait(double seconds) {
-    harness_.wait(seconds);
+    harness_->wait(seconds);
 }
 
 void TargetFixture::enterGame() {
-    scene_ = WhackAMonkey::make(-1);
-    std::static_pointer_cast<gpu::Sprite>(layer_->root())->addChild(scene_);
-    ASSERT_TRUE(runUntil([this] { return scene_->built(); }));
+    ASSERT_TRUE(runUntil([] {
+        return root() && root()->activeScene() && root()->activeScene()->name() == "Menu" &&
+               !root()->sceneRequestPending();
+    }));
+    if (scene_ == nullptr) {
+        root()->addEventListener(
+            Root::LOAD_LOBBY, [this](core::Event&) { ++lobbyRequests_; }, {}, 100);
+    }
+    root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{2});
+    ASSERT_TRUE(runUntil([this] {
+        scene_ = std::dynamic_pointer_cast<WhackAMonkey>(root()->activeScene());
+        return scene_ && scene_->built() && !root()->sceneRequestPending() &&
+               !root()->cover()->touchable();
+    }));
+}
+
+void TargetFixture::leaveGame() {
+    game().goBack();
+    ASSERT_TRUE(runUntil([this] { return !scene_->parent(); }));
 }
 
 void TargetFixture::pick(const std::string& difficulty) {
@@ -112,6 +117,14 @@ gpu::Point TargetFixture::middleOf(std::size_t figure) const {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
+void TargetFixture::raise(std::size_t figure) {
+    Target& t = *game().armatureVector.at(figure);
+    t.play(t.state() == "idle2" ? "in2" : "in1");
+    game().playingArray.push_back(game().posArray.at(figure));
+    game().hunterArray.push_back(t.kind());
+    ++game().currentMonkeys;
+}
+
 std::size_t TargetFixture::figureAt(const std::string& kind, int hole) const {
     for (std::size_t i = 0; i < scene_->posArray.size(); ++i)
         if (scene_->posArray[i] == hole && scene_->armatureVector[i]->kind() == kind) return i;
@@ -136,7 +149,7 @@ void TargetFixture::winStage() {
     settle();
     game().score = game().pointsNeeded - 1;
     const std::size_t hunter = figureAt("Hunter01", 7);
-    game().armatureVector[hunter]->play("in1");
+    raise(hunter);
     const gpu::Point at = middleOf(hunter);
     tapRoot(at.x, at.y);
     ASSERT_TRUE(runUntil([this] { return game().picture("GreatJob")->alpha() == 1; }, 5));

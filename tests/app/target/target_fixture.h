@@ -1,8 +1,7 @@
 #pragma once
-// The target game's scene on its own, headless on the generated pack: a host without the
-// rest of the application and a GPU layer whose root stands in for the scene switcher (it
-// answers "loadLobby" by broadcasting "dispose" and removing the scene). The random source
-// is seeded, so every run raises the same figures.
+// The whole program headless on the generated pack, in a small window so that drawing is
+// cheap, taken from the menu into the target game (room 2) as the menu's button does. The
+// random source is seeded, so every run raises the same figures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "games/WhackAMonkey/WhackAMonkey.h"
-#include "platform/gpu/display_layer.h"
 #include "tests/support/harness.h"
 
 namespace targettest {
@@ -20,8 +18,10 @@ class TargetFixture : public ::testing::Test {
     TargetFixture();
     ~TargetFixture() override;
 
-    // Makes the scene as the switcher does and runs frames until it is built.
+    // Asks the switcher for the game and runs frames until it is built and shown.
     void enterGame();
+    // Home, as the home button does; runs until the scene is gone.
+    void leaveGame();
     // Picks a difficulty as a finger would: down on its button, up there.
     void pick(const std::string& difficulty);
     // Runs frames until `done` holds; fails the test after `maxSeconds` of virtual time.
@@ -34,6 +34,8 @@ class TargetFixture : public ::testing::Test {
     void tapRoot(double x, double y);
     // The middle of a figure's box on the stage.
     gpu::Point middleOf(std::size_t figure) const;
+    // Raises a figure as the spawn step does (its rising animation, its hole and kind listed).
+    void raise(std::size_t figure);
     // Index of the first figure of the list with that kind and hole; fails when none.
     std::size_t figureAt(const std::string& kind, int hole) const;
     // Every figure back in its idle animation, the loop state as at a stage's start and no
@@ -49,8 +51,7 @@ class TargetFixture : public ::testing::Test {
 
     WhackAMonkey& game() { return *scene_; }
 
-    testsupport::Harness harness_;
-    std::unique_ptr<gpu::DisplayLayer> layer_;
+    std::unique_ptr<testsupport::Harness> harness_;
     std::shared_ptr<WhackAMonkey> scene_;
     int lobbyRequests_ = 0;
 };
