@@ -175,7 +175,7 @@ std::shared_ptr<gpu::Button> WhackAMonkey::homeButton() {
 
 void WhackAMonkey::makeHud() {
     homeBtn = homeButton();
-    homeBtn->setName("homeBtn");
+    homeBtn->setName("homeButton");
     scoreHolder = image("Score_Holder");
     scoreHolder->setPosition(Zentrova::SCREEN_START_X + kOffset + 15, 673);
     infiniteSymbol = image("infinite_symbol");
@@ -247,7 +247,7 @@ void WhackAMonkey::makeDifficultyScreen() {
     auto background = image("background");
     background->setPosition(0 + kOffset, 0);
     screenHomeBtn = homeButton();
-    screenHomeBtn->setName("screenHomeBtn");
+    screenHomeBtn->setName("homeButton");
     difficultyItems = {background, screenHomeBtn};
     struct Choice {
         const char* name;
