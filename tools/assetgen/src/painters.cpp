@@ -83,6 +83,8 @@ const std::map<std::string, PainterFn>& painters() {
         {"promo_tile", art::promoTile},
         {"promo_app_icon", art::promoAppIcon},
         {"target_part", art::targetPart},
+        {"target_land", art::targetLand},
+        {"target_backdrop", art::targetBackdrop},
     };
     return table;
 }
