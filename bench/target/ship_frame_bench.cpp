@@ -84,7 +84,6 @@ Ship& ship() {
 
 void BM_ShipFrame(benchmark::State& state) {
     Ship& s = ship();
-    for (const auto& f : s.game->spriteArray) f->setVisible(true);
     for (auto _ : state) s.frame();
 }
 BENCHMARK(BM_ShipFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
@@ -93,7 +92,8 @@ void BM_ShipFrameFiguresHidden(benchmark::State& state) {
     Ship& s = ship();
     for (const auto& f : s.game->spriteArray) f->setVisible(false);
     for (auto _ : state) s.frame();
-    for (const auto& f : s.game->spriteArray) f->setVisible(true);
+    for (const auto& f : s.game->armatureVector)
+        f->sprite()->setVisible(f->isDragon() || (f->state() != "idle" && f->state() != "idle2"));
 }
 BENCHMARK(BM_ShipFrameFiguresHidden)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 

@@ -14,6 +14,8 @@ Target::Target(std::string kind, skeleton::ArmaturePtr armature)
 
 void Target::play(const std::string& animation) {
     state_ = animation;
+    // Down in its hole a target is behind the pictures in front of it: it need not be drawn.
+    if (!isDragon()) sprite_->setVisible(animation != "idle" && animation != "idle2");
     // A missing animation is logged once by the runtime.
     started_ = armature_ && armature_->gotoAndPlay(animation);
 }

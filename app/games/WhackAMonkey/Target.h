@@ -31,6 +31,7 @@ class Target {
     const gpu::DisplayObjectPtr& sprite() const { return sprite_; }
 
     // Starts the animation with the data's cross-fade; the state becomes its name either way.
+    // A target down in its hole ("idle", "idle2") is not drawn.
     void play(const std::string& animation);
     const std::string& state() const { return state_; }
     // The current animation has played all its passes, or could not be started.

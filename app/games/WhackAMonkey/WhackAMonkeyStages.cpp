@@ -66,13 +66,19 @@ void WhackAMonkey::loadStages(int stages) {
 void WhackAMonkey::layoutStage(int stages) {
     posArray = StageLayouts::holeTable(stages);
     gpu::DisplayObjectContainer& shell = *stageContainer(stages);
+    bool first = true;
     for (const StageLayouts::LayoutEntry& entry : StageLayouts::layout(stages)) {
+        const bool bottom = first;
+        first = false;
         if (entry.isFigure) {
             dragonBoneMaker(entry.name, shell, static_cast<int>(entry.x), static_cast<int>(entry.y),
                             entry.scaleX, entry.scaleY, entry.idleState);
         } else {
             auto picture = image(entry.name);
             picture->setPosition(entry.x + kOffset, entry.y);
+            // The bottom picture fills the stage: nothing beneath it shows, so it is copied
+            // rather than blended.
+            if (bottom) picture->setBlendMode(gpu::BlendMode::None);
             shell.addChild(picture);
         }
     }
