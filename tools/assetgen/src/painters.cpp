@@ -85,6 +85,7 @@ const std::map<std::string, PainterFn>& painters() {
         {"target_part", art::targetPart},
         {"target_land", art::targetLand},
         {"target_backdrop", art::targetBackdrop},
+        {"target_hud", art::targetHud},
     };
     return table;
 }
