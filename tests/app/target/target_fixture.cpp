@@ -133,6 +133,9 @@ std::size_t TargetFixture::figureAt(const std::string& kind, int hole) const {
 }
 
 void TargetFixture::settle() {
+    // A start sequence still under way would start play later, in the middle of a test.
+    for (const char* call : {"playInstructions", "countDownSound", "StartGame"})
+        tween::Tweener::instance().killDelayedCalls({scene_.get(), call});
     tween::Tweener::instance().killDelayedCalls({scene_.get(), "timerComplete"});
     tween::Tweener::instance().killDelayedCalls({scene_.get(), "IncreaseMonkeys"});
     for (const TargetPtr& figure : game().armatureVector) {

@@ -39,7 +39,7 @@ class TargetFixture : public ::testing::Test {
     // Index of the first figure of the list with that kind and hole; fails when none.
     std::size_t figureAt(const std::string& kind, int hole) const;
     // Every figure back in its idle animation, the loop state as at a stage's start and no
-    // spawn or ramp step pending.
+    // step of the start sequence, spawn or ramp step pending.
     void settle();
     // Ends the forest by a hit on a risen hunter at goal - 1, taps past "GreatJob" and runs
     // until the next stage is laid out and running.

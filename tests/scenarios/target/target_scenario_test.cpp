@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,21 @@ class TargetWalk : public Walk {
         tapOn(*easy);
         EXPECT_EQ(game()->difficulty, "easy");
     }
-    // The hunters of the stage that are rising or sinking, by name in the stage's container,
-    // and not under a sheep that is up (a tap there would shoot the sheep too).
+    // The hunters of the stage that have risen half a second or more (so that they show above
+    // the pictures in front), and not under a sheep that is up (a tap there would shoot it too).
     std::vector<std::shared_ptr<gpu::DisplayObject>> huntersUp() {
         std::vector<std::shared_ptr<gpu::DisplayObject>> up, sheep;
         auto g = game();
         for (std::size_t i = 0; i + 1 < g->armatureVector.size(); ++i) {
-            const std::string& s = g->armatureVector[i]->state();
+            const Target& figure = *g->armatureVector[i];
+            const std::string& s = figure.state();
             if (s != "in1" && s != "in2" && s != "out1" && s != "out2") continue;
-            (g->armatureVector[i]->isSheep() ? sheep : up).push_back(g->spriteArray[i]);
+            if (figure.isSheep()) {
+                sheep.push_back(g->spriteArray[i]);
+            } else if ((s == "in1" || s == "in2") &&
+                       figure.armature()->animation().currentTime() >= 0.5) {
+                up.push_back(g->spriteArray[i]);
+            }
         }
         std::erase_if(up, [&](const auto& hunter) {
             const gpu::Point c = middle(*hunter);
@@ -52,8 +59,8 @@ class TargetWalk : public Walk {
         const gpu::Rect r = o.getBounds(nullptr);
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    // Shoots rising hunters until the stage's goal; keeps one picture with figures up and one
-    // of the dragon firing.
+    // Shoots risen hunters until the stage's goal; keeps a picture with two or more hunters up
+    // and one of the dragon firing at a hunter away from it.
     void playToTheGoal(const std::string& stage) {
         bool keptUp = false, keptFiring = false;
         const int goal = game()->pointsNeeded;
@@ -62,14 +69,14 @@ class TargetWalk : public Walk {
                 if (game()->score == goal) return true;
                 auto up = huntersUp();
                 if (up.empty()) return false;
-                if (!keptUp && up.size() >= 1 && game()->score >= 3) {
+                if (!keptUp && (up.size() >= 2 || game()->score >= goal - 3)) {
                     shot("target", stage + "-figures-up");
                     keptUp = true;
                 }
                 const gpu::Point at = middle(*up.front());
                 h->tap(at.x, at.y);
-                if (!keptFiring && keptUp) {
-                    h->frames(2);
+                if (!keptFiring && keptUp && std::abs(at.x - 683) > 150) {
+                    h->frames(3);
                     shot("target", stage + "-dragon-firing");
                     keptFiring = true;
                 }
@@ -77,7 +84,8 @@ class TargetWalk : public Walk {
                 return game()->score == goal;
             },
             400));
-        EXPECT_EQ(game()->currentNumOfMiss < 5, true);
+        EXPECT_LT(game()->currentNumOfMiss, 5);
+        EXPECT_TRUE(keptUp && keptFiring);
     }
     void tapMiddle() { h->tap(683, 384); }
 };
