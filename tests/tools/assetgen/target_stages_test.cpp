@@ -367,7 +367,17 @@ TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWh
                 << "hidden while risen: " << shown << " of " << alone;
             all[i] = f;
         }
-        writePng(stack(all), shots / (std::string(s.folder) + " risen.png"));
+        // To look at: every figure risen, the first of hole 1 struck, and the
+        // player's dragon firing to the left from its place at the bottom.
+        auto dragon = figure({"SablewingSize100", 683, 734, 1, 1, "idle"});
+        ASSERT_TRUE(dragon);
+        ASSERT_TRUE(dragon->gotoAndPlay("Fire Left", skeleton::kNoFade));
+        dragon->advanceTime(0.1);
+        all.begin()->second->gotoAndPlay("hit1", skeleton::kNoFade);
+        all.begin()->second->advanceTime(0.3);
+        stack(all);
+        stage.addChild(dragon->display());
+        writePng(capture.frame(), shots / (std::string(s.folder) + " risen.png"));
         writePng(empty, shots / (std::string(s.folder) + ".png"));
         stage.removeChildren();
     }
