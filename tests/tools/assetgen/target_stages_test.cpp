@@ -21,6 +21,7 @@
 #include "platform/gpu/quad.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
+#include "tests/support/require_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -281,7 +282,7 @@ class TargetStages : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(packDir() / "textures/1x/WhackAMonkey/Ship PNGs"))
-            GTEST_SKIP() << "no generated pack at " << packDir();
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + packDir().string());
         core::Log::setEcho(false);
     }
     void TearDown() override { core::Log::setEcho(true); }
