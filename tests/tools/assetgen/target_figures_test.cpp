@@ -14,6 +14,7 @@
 #include "platform/core/png_codec.h"
 #include "platform/gpu/container.h"
 #include "platform/skeleton/factory.h"
+#include "tests/support/require_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ class TargetFigures : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(figureFolder() / "Korrub_skeleton.json"))
-            GTEST_SKIP() << "no generated pack at " << figureFolder();
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + figureFolder().string());
         core::Log::setEcho(false);
         logId = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
             if (level == core::LogLevel::Error) complaints.emplace_back(line);

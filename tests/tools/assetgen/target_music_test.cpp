@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/require_pack.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,7 +58,7 @@ std::vector<int> readWav(const fs::path& file, int* rate) {
 TEST(TargetMusic, EachStageMusicIsWholeBarsAndWrapsWithoutAClick) {
     const char* pack = std::getenv("VARDEL2_PACK_DIR");
     const fs::path folder = fs::path(pack ? pack : "pack") / "audio/games/WhackAMonkey";
-    if (!fs::exists(folder / "target game 1.wav")) GTEST_SKIP() << "no generated pack";
+    if (!fs::exists(folder / "target game 1.wav")) VARDEL2_SKIP_WITHOUT_PACK("no generated pack");
     struct Case {
         const char* name;
         double seconds;  // 8 bars of 4 beats at its tempo

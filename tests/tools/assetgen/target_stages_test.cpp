@@ -21,6 +21,7 @@
 #include "platform/gpu/quad.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
+#include "tests/support/require_pack.h"
 
 namespace fs = std::filesystem;
 
@@ -281,7 +282,7 @@ class TargetStages : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(packDir() / "textures/1x/WhackAMonkey/Ship PNGs"))
-            GTEST_SKIP() << "no generated pack at " << packDir();
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + packDir().string());
         core::Log::setEcho(false);
     }
     void TearDown() override { core::Log::setEcho(true); }
@@ -367,7 +368,17 @@ TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWh
                 << "hidden while risen: " << shown << " of " << alone;
             all[i] = f;
         }
-        writePng(stack(all), shots / (std::string(s.folder) + " risen.png"));
+        // To look at: every figure risen, the first of hole 1 struck, and the
+        // player's dragon firing to the left from its place at the bottom.
+        auto dragon = figure({"SablewingSize100", 683, 734, 1, 1, "idle"});
+        ASSERT_TRUE(dragon);
+        ASSERT_TRUE(dragon->gotoAndPlay("Fire Left", skeleton::kNoFade));
+        dragon->advanceTime(0.1);
+        all.begin()->second->gotoAndPlay("hit1", skeleton::kNoFade);
+        all.begin()->second->advanceTime(0.3);
+        stack(all);
+        stage.addChild(dragon->display());
+        writePng(capture.frame(), shots / (std::string(s.folder) + " risen.png"));
         writePng(empty, shots / (std::string(s.folder) + ".png"));
         stage.removeChildren();
     }

@@ -304,14 +304,16 @@ void stars(cairo_t* cr, double w, double h, const Look& l) {
     }
 }
 
-// The dragon's long neck seen from behind, scales along its back.
+// The dragon's neck seen from behind, broadening into its shoulders, spines down its back.
 void dragonNeck(cairo_t* cr, double w, double h, const Look& l) {
     const double p = l.line;
     cairo_new_path(cr);
-    cairo_move_to(cr, w * 0.25, p);
-    cairo_curve_to(cr, w * 0.2, h * 0.4, p, h * 0.7, p, h);
+    cairo_move_to(cr, w * 0.32, p);
+    cairo_curve_to(cr, w * 0.3, h * 0.45, w * 0.12, h * 0.62, p, h * 0.8);
+    cairo_line_to(cr, p, h);
     cairo_line_to(cr, w - p, h);
-    cairo_curve_to(cr, w - p, h * 0.7, w * 0.8, h * 0.4, w * 0.75, p);
+    cairo_line_to(cr, w - p, h * 0.8);
+    cairo_curve_to(cr, w * 0.88, h * 0.62, w * 0.7, h * 0.45, w * 0.68, p);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
     const Rgba a = darker(l.fill, 0.25), b = lighter(l.fill, 0.15);
@@ -322,13 +324,21 @@ void dragonNeck(cairo_t* cr, double w, double h, const Look& l) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
     strokeLine(cr, l.outline, p);
-    // Spines down the middle of the back.
+    // Scale arcs over the shoulders.
+    for (int row = 0; row < 2; ++row)
+        for (int k = -3; k <= 3; ++k) {
+            const double x = w / 2 + k * w * 0.12, y = h * (0.78 + row * 0.1);
+            if (std::abs(x - w / 2) > w * (0.2 + row * 0.15)) continue;
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, w * 0.05, M_PI * 0.1, M_PI * 0.9);
+            strokeLine(cr, withAlpha(darker(l.fill, 0.4), 0.7), p * 0.5);
+        }
     const Rgba spine = colour("tangerine");
     for (int k = 0; k < 4; ++k) {
-        const double y = h * (0.12 + k * 0.22), s = w * (0.12 + k * 0.02);
+        const double y = h * (0.1 + k * 0.2), s = w * (0.07 + k * 0.012);
         cairo_new_path(cr);
         cairo_move_to(cr, w / 2 - s, y + s * 1.2);
-        cairo_line_to(cr, w / 2, y - s * 0.4);
+        cairo_line_to(cr, w / 2, y - s * 0.5);
         cairo_line_to(cr, w / 2 + s, y + s * 1.2);
         cairo_close_path(cr);
         fillAndOutline(cr, y - s, y + s, lighter(spine, 0.3), spine, l.outline, p * 0.7);
@@ -373,25 +383,26 @@ void dragonHead(cairo_t* cr, double w, double h, const Look& l) {
     }
 }
 
-// The dragon's two frilly ears, one each side, spread like little wings.
+// The dragon's two frilly ears, spread sideways and a little up, pointed at the tips.
 void dragonEars(cairo_t* cr, double w, double h, const Look& l) {
     const double p = l.line;
     const Rgba inner = colour("rose");
     for (int side : {-1, 1}) {
+        const double root = w / 2 + side * w * 0.1, tip = w / 2 + side * (w / 2 - p);
         cairo_new_path(cr);
-        cairo_move_to(cr, w / 2 + side * w * 0.12, h * 0.75);
-        cairo_curve_to(cr, w / 2 + side * w * 0.25, h * 0.2, w / 2 + side * w * 0.4, p,
-                       w / 2 + side * (w / 2 - p), h * 0.15);
-        cairo_curve_to(cr, w / 2 + side * w * 0.42, h * 0.45, w / 2 + side * w * 0.35, h * 0.7,
-                       w / 2 + side * w * 0.14, h - p);
+        cairo_move_to(cr, root, h * 0.35);
+        cairo_curve_to(cr, w / 2 + side * w * 0.3, h * 0.1, w / 2 + side * w * 0.42, p, tip, p);
+        cairo_curve_to(cr, w / 2 + side * w * 0.4, h * 0.45, w / 2 + side * w * 0.3, h * 0.85, root,
+                       h - p);
         cairo_close_path(cr);
         shaded(cr, h, l);
         cairo_new_path(cr);
-        cairo_move_to(cr, w / 2 + side * w * 0.17, h * 0.7);
-        cairo_curve_to(cr, w / 2 + side * w * 0.27, h * 0.32, w / 2 + side * w * 0.36, h * 0.22,
-                       w / 2 + side * w * 0.42, h * 0.24);
-        cairo_curve_to(cr, w / 2 + side * w * 0.36, h * 0.45, w / 2 + side * w * 0.3, h * 0.62,
-                       w / 2 + side * w * 0.17, h * 0.7);
+        cairo_move_to(cr, w / 2 + side * w * 0.16, h * 0.45);
+        cairo_curve_to(cr, w / 2 + side * w * 0.28, h * 0.25, w / 2 + side * w * 0.38, h * 0.15,
+                       w / 2 + side * w * 0.44, h * 0.12);
+        cairo_curve_to(cr, w / 2 + side * w * 0.34, h * 0.45, w / 2 + side * w * 0.26, h * 0.65,
+                       w / 2 + side * w * 0.16, h * 0.7);
+        cairo_close_path(cr);
         setColour(cr, inner);
         cairo_fill(cr);
     }
