@@ -301,3 +301,44 @@ TEST_F(TargetLoop, OnTheIceCaveWithEveryHoleUpNothingRisesAndTheNextStepIsDue) {
 
 }  // namespace
 }  // namespace targettest
+
+namespace targettest {
+namespace {
+
+class TargetStandIns : public TargetLoop {};
+
+TEST_F(TargetStandIns, AFigureThatCannotBeBuiltNeverRisesAndPlayGoesOn) {
+    auto& figures = game().armatureVector;
+    const std::size_t kept = figureAt("Hunter02", 7);
+    for (std::size_t i = 1; i + 1 < figures.size(); ++i)
+        if (i != kept) figures[i] = std::make_shared<Target>(figures[i]->kind(), nullptr);
+    for (int trial = 0; trial < 20; ++trial) {
+        settle();
+        EXPECT_EQ(raiseOne(), static_cast<int>(kept));
+    }
+    figures[kept] = std::make_shared<Target>(figures[kept]->kind(), nullptr);
+    settle();
+    const std::size_t pending = tween::Tweener::instance().pendingCount();
+    game().timerComplete();
+    EXPECT_EQ(game().currentMonkeys, 0) << "nothing that shows nothing rises";
+    EXPECT_EQ(tween::Tweener::instance().pendingCount(), pending + 1) << "the next step is due";
+}
+
+TEST_F(TargetStandIns, AnAnimationTheDataLacksCountsAsDoneAtOnceAndAStandInShowsNothing) {
+    Target figure("Hunter01", game().armatureVector[1]->armature());
+    figure.play("in1");
+    EXPECT_FALSE(figure.isComplete());
+    figure.play("no such animation");
+    EXPECT_EQ(figure.state(), "no such animation");
+    EXPECT_TRUE(figure.isComplete());
+
+    Target missing("Korrub", nullptr);
+    EXPECT_FALSE(missing.built());
+    EXPECT_EQ(missing.sprite()->name(), "Korrub");
+    EXPECT_DOUBLE_EQ(missing.sprite()->getBounds(nullptr).width, 0);
+    missing.play("in1");
+    EXPECT_TRUE(missing.isComplete());
+}
+
+}  // namespace
+}  // namespace targettest
