@@ -1,6 +1,10 @@
 #include "scenes/SceneTable.h"
 
+<<<<<<< HEAD
 #include "games/WhackAMonkey/WhackAMonkey.h"
+=======
+#include "scenes/ColoringBook/Coloring_Book_Scene.h"
+>>>>>>> main
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
 #include "scenes/PlaceholderScene.h"
@@ -24,7 +28,8 @@ const SceneClass& PageManager() {
     return c;
 }
 const SceneClass& Coloring_Book_Scene() {
-    static const SceneClass c = placeholder("Coloring_Book_Scene");
+    static const SceneClass c = {"Coloring_Book_Scene",
+                                 [](int num) { return ::Coloring_Book_Scene::make(num); }};
     return c;
 }
 const SceneClass& DragonRacer() {

@@ -352,6 +352,7 @@ void Host::pollSdlEvents() {
         switch (ev.type) {
             case SDL_QUIT:
                 quit_ = true;
+                Runtime::instance().exit(Runtime::instance().exitCode());
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
@@ -392,6 +393,8 @@ void Host::pollSdlEvents() {
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID &&
                     insidePicture(ev.button.x, ev.button.y)) {
                     mouseDown_ = true;
+                    // A release outside the window still ends the touch.
+                    SDL_CaptureMouse(SDL_TRUE);
                     translateMouse(static_cast<int>(core::TouchPhase::Began), ev.button.x,
                                    ev.button.y);
                 }
@@ -405,6 +408,7 @@ void Host::pollSdlEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
+                    SDL_CaptureMouse(SDL_FALSE);
                     translateMouse(static_cast<int>(core::TouchPhase::Ended), ev.button.x,
                                    ev.button.y);
                 }

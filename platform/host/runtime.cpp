@@ -32,6 +32,7 @@ void Runtime::reset() {
     activated.clear();
     deactivated.clear();
     outputResized.clear();
+    exiting.clear();
     options_ = Options();
     screenWidth_ = outputWidth_ = 0;
     screenHeight_ = outputHeight_ = 0;
@@ -66,8 +67,10 @@ std::int64_t Runtime::milliseconds() const {
 }
 
 void Runtime::exit(int code) {
+    const bool first = !exitRequested_;
     exitRequested_ = true;
     exitCode_ = code;
+    if (first) exiting.emit();
 }
 
 void Runtime::setActive(bool active) {

@@ -50,7 +50,10 @@ class Runtime {
     // Milliseconds since start on the virtual clock; runs on while deactivated.
     std::int64_t milliseconds() const;
 
+    // Ends the run after the current frame. The first request tells `exiting` at once, so
+    // that work in progress can still be kept; the window's close button takes the same path.
     void exit(int code = 0);
+    core::Signal<> exiting;
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
 

@@ -57,6 +57,11 @@ void SoundManager::stop(const std::string& name) {
     it->second.playing.clear();
 }
 
+void SoundManager::remove(const std::string& name) {
+    stop(name);
+    sounds_.erase(name);
+}
+
 void SoundManager::stopAll() {
     for (auto& [name, entry] : sounds_) {
         for (Playing& p : entry.playing) p.channel.stop();

@@ -36,6 +36,8 @@ class SoundManager {
     // An unknown name or a sound that did not decode gives an empty channel and a debug line.
     Channel play(const std::string& name, double volume = 1.0, int loops = 0, double startMs = 0.0);
     void stop(const std::string& name);
+    // Stops the name's channels and forgets its sound.
+    void remove(const std::string& name);
     void stopAll();
     bool isPlaying(const std::string& name) const;
     // The gain of every channel of the name that plays, and of its later plays.

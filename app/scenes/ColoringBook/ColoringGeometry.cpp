@@ -11,6 +11,10 @@ constexpr double kPageHeight = Zentrova::STAGE_HEIGHT * Zentrova::SCALE_FACTOR;
 }  // namespace
 
 double holderScale(int viewportWidth, int viewportHeight) {
+    // Fitted to the height: on screens wider than 16:9 covering the width would push the
+    // toolbar and Home off the bottom, so the page is centred with the sides left bare.
+    if (viewportWidth * kPageHeight > viewportHeight * kPageWidth)
+        return viewportHeight / kPageHeight;
     return std::max(viewportWidth / kPageWidth, viewportHeight / kPageHeight);
 }
 

@@ -6,10 +6,12 @@
 namespace ColoringGeometry {
 
 // The holder's scale: the larger of the screen's width over the page's and its height over
-// the page's (viewport sizes in device pixels).
+// the page's (viewport sizes in device pixels); on screens wider than 16:9 the height's, so
+// that the whole page shows, centred.
 double holderScale(int viewportWidth, int viewportHeight);
 
-// The holder's x in device pixels: minus half the width that overflows the screen.
+// The holder's x in device pixels: minus half the width that overflows the screen (plus half
+// the bare width on screens wider than 16:9).
 double holderX(int viewportWidth, int viewportHeight);
 
 // `Zentrova.StageProportionScale` in page units: how much of the page's width is cut off at

@@ -119,18 +119,15 @@ std::shared_ptr<classic::Sprite> External_PNG_Sheet_Manager::Get_Image(
     }
     const auto& content = sheet->holder->content();
     const classic::BitmapDataPtr source = content ? content->bitmapData() : nullptr;
-    AtlasRectangle r;
-    if (entry->rectangle) {
-        r = *entry->rectangle;
-    } else if (source) {
-        r = {0, 0, source->width(), source->height()};
+    auto bitmap = CutAtlasPicture(*entry, source.get());
+    if (!bitmap) {
+        const AtlasRectangle r = entry->rectangle.value_or(AtlasRectangle{});
+        if (AtlasPictureTooLarge(r)) {
+            core::Log::warnOnce("The picture " + iName + " is too large to cut out (" +
+                                std::to_string(r.width) + " x " + std::to_string(r.height) + ")");
+        }
+        return sprite;
     }
-    if (r.width <= 0 || r.height <= 0) return sprite;
-    auto bitmap = classic::BitmapData::create(r.width, r.height, true, 0x00000000);
-    // A whole-pixel shift: a straight copy gives exactly what a smoothed draw would.
-    if (source)
-        bitmap->copyPixels(*source, {double(r.x), double(r.y), double(r.width), double(r.height)},
-                           {0, 0});
     sprite->addChild(classic::Bitmap::create(bitmap, !DeviceInfo::isSlow));
     return sprite;
 }

@@ -1,5 +1,6 @@
 #include "scenes/ColoringBook/TextureAtlasTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -31,4 +32,35 @@ std::vector<AtlasEntry> ReadAtlasTable(const pugi::xml_document& document) {
                                         AtlasNumber(width.value()), AtlasNumber(height.value())}});
     }
     return table;
+}
+
+bool AtlasPictureTooLarge(const AtlasRectangle& r) {
+    return r.width > kLargestAtlasSide || r.height > kLargestAtlasSide ||
+           static_cast<long long>(r.width) * r.height > kLargestAtlasArea;
+}
+
+classic::BitmapDataPtr CutAtlasPicture(const AtlasEntry& entry, const classic::BitmapData* sheet) {
+    AtlasRectangle r;
+    if (entry.rectangle) {
+        r = *entry.rectangle;
+    } else if (sheet) {
+        r = {0, 0, sheet->width(), sheet->height()};
+    }
+    if (r.width <= 0 || r.height <= 0) return nullptr;
+    if (AtlasPictureTooLarge(r)) return nullptr;
+    auto bitmap = classic::BitmapData::create(r.width, r.height, true, 0x00000000);
+    if (!sheet) return bitmap;
+    // Only the part on the sheet is copied, the rest staying transparent. Clipped here in 64
+    // bits: an entry's numbers may lie anywhere in the 32-bit range, where x + width overflows.
+    const long long left = std::max<long long>(r.x, 0), top = std::max<long long>(r.y, 0);
+    const long long right =
+        std::min<long long>(static_cast<long long>(r.x) + r.width, sheet->width());
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(r.y) + r.height, sheet->height());
+    if (left >= right || top >= bottom) return bitmap;
+    // A whole-pixel shift: a straight copy gives exactly what a smoothed draw would.
+    bitmap->copyPixels(*sheet,
+                       {double(left), double(top), double(right - left), double(bottom - top)},
+                       {double(left - r.x), double(top - r.y)});
+    return bitmap;
 }

@@ -347,6 +347,7 @@ TEST_F(Sheets, AHudWithoutItsPicturesAnswersNothing) {
     hud->removeFromParent();
 }
 
+// Wider than 16:9 the page fits the height and is centred, so nothing is cut off.
 TEST(PageBand, StageProportionScaleIsTheCutOffWidthInPageUnits) {
     const struct {
         int w, h;
@@ -354,7 +355,7 @@ TEST(PageBand, StageProportionScaleIsTheCutOffWidthInPageUnits) {
     } cases[] = {
         {1024, 768, 1.0, -171.0, 171.0},         {2048, 1536, 2.0, -342.0, 171.0},
         {1280, 800, 1.0416667, -71.4583, 68.6},  {1366, 768, 1.0, 0.0, 0.0},
-        {1920, 1080, 1.40625, -0.46875, 0.3333}, {2000, 1000, 1.4641288, 0.0, 0.0},
+        {1920, 1080, 1.40625, -0.46875, 0.3333}, {2000, 1000, 1.3020833, 110.6771, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

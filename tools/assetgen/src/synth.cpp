@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/assetgen/src/loop_seam.h"
 #include "tools/assetgen/src/util.h"
 
 namespace assetgen {
@@ -295,6 +296,7 @@ Audio synthesise(const nlohmann::json& recipe, std::uint64_t seed) {
         else if (loop && length > 0)
             out.samples[i % length] += static_cast<float>(mix[i]);
     }
+    if (loop && recipe.value("startAtZeroCrossing", false)) startAtZeroCrossing(out);
     if (!loop) {
         const std::size_t fade = std::min<std::size_t>(out.samples.size(), kSampleRate / 200);
         for (std::size_t i = 0; i < fade; ++i)

@@ -32,7 +32,8 @@ std::vector<NoteEvent> parseNotes(const std::string& line, double bpm, double of
 // or a list of lines played one after the other) or a single event ("start", "dur", "note" or
 // "sweep": [from Hz, to Hz]), an envelope "env": [attack, decay, sustain level, release], "gain",
 // "legato", "octave", "detune" (cents), "vibrato": [Hz, cents] and for noise "filter": [from Hz,
-// to Hz]. A looping sound wraps its tails round to its start so that it repeats without a seam.
+// to Hz]. A looping sound wraps its tails round to its start so that it repeats without a seam;
+// with "startAtZeroCrossing" it is then turned to start at a zero crossing (loop_seam.h).
 // The result is normalised to its peak. The seed makes noise repeatable.
 Audio synthesise(const nlohmann::json& recipe, std::uint64_t seed);
 
