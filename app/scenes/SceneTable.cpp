@@ -1,10 +1,7 @@
 #include "scenes/SceneTable.h"
 
-<<<<<<< HEAD
 #include "games/WhackAMonkey/WhackAMonkey.h"
-=======
 #include "scenes/ColoringBook/Coloring_Book_Scene.h"
->>>>>>> main
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
 #include "scenes/PlaceholderScene.h"
