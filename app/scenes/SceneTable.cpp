@@ -1,20 +1,13 @@
 #include "scenes/SceneTable.h"
 
 #include "games/DragonRacer/DragonRacer.h"
+#include "games/WhackAMonkey/WhackAMonkey.h"
 #include "scenes/ColoringBook/Coloring_Book_Scene.h"
 #include "scenes/Menu.h"
 #include "scenes/Pages/PageManager.h"
-#include "scenes/PlaceholderScene.h"
 #include "scenes/Splash_Video.h"
 
 namespace SceneTable {
-namespace {
-
-SceneClass placeholder(const std::string& name) {
-    return {name, [name](int) { return PlaceholderScene::make(name); }};
-}
-
-}  // namespace
 
 const SceneClass& Menu() {
     static const SceneClass c = {"Menu", [](int num) { return ::Menu::make(num); }};
@@ -34,7 +27,7 @@ const SceneClass& DragonRacer() {
     return c;
 }
 const SceneClass& WhackAMonkey() {
-    static const SceneClass c = placeholder("WhackAMonkey");
+    static const SceneClass c = {"WhackAMonkey", [](int num) { return ::WhackAMonkey::make(num); }};
     return c;
 }
 const SceneClass& Splash_Video() {

@@ -144,16 +144,21 @@ TEST_F(SmallPack, ReportsBrokenFontsAtlasesAndEmitters) {
 TEST(PackContractList, RejectsMalformedLines) {
     std::vector<std::string> errors;
     const auto expected = parseList(
-        "textures/1x/menu picture\n"          // no name
-        "textures/1x/menu colour Story\n"     // unknown kind
-        "../outside picture Story\n"          // leaves the pack
-        "audio/menu sound  story button  \n"  // fine: spaces inside and around the name
+        "textures/1x/menu picture\n"                     // no name
+        "textures/1x/menu colour Story\n"                // unknown kind
+        "../outside picture Story\n"                     // leaves the pack
+        "audio/menu sound  story button  \n"             // fine: spaces inside and around the name
+        "\"textures/1x/Ship PNGs\" picture BOAT_DECK\n"  // fine: a quoted folder with a space
+        "\"textures/1x/Ship PNGs picture BOAT_DECK\n"    // an unclosed quote
         ,
         errors);
-    EXPECT_EQ(errors.size(), 3u);
-    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(errors.size(), 4u);
+    ASSERT_EQ(expected.size(), 2u);
     EXPECT_EQ(expected[0].name, "story button");
     EXPECT_EQ(expected[0].line, 4);
+    EXPECT_EQ(expected[1].folder, "textures/1x/Ship PNGs");
+    EXPECT_EQ(expected[1].kind, "picture");
+    EXPECT_EQ(expected[1].name, "BOAT_DECK");
 }
 
 TEST(PackContractList, TheApplicationListFailsWhenANameIsMissingFromThePack) {

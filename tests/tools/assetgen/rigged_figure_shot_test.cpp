@@ -252,7 +252,7 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
     stage.addChild(std::make_shared<gpu::Quad>(kWidth, kHeight, kSky));
     auto sheep = factory.buildArmature("!!Characters/SheepSize000");
     ASSERT_TRUE(sheep);
-    sheep->display()->setPosition(683, 560);
+    sheep->display()->setPosition(683, 335);  // its origin is the top of its head
     sheep->display()->setScale(1.5);
     stage.addChild(sheep->display());
     sheep->gotoAndPlay("in1");

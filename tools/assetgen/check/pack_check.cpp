@@ -93,10 +93,22 @@ std::vector<Expected> parseList(const std::string& text, std::vector<std::string
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream fields(line);
         Expected e;
         e.line = number;
-        fields >> e.folder >> e.kind;
+        // A folder with spaces in its name is written in double quotes.
+        std::string rest = line.substr(first);
+        if (rest[0] == '"') {
+            const auto close = rest.find('"', 1);
+            if (close != std::string::npos) {
+                e.folder = rest.substr(1, close - 1);
+                rest = rest.substr(close + 1);
+            } else {
+                rest.clear();
+            }
+        }
+        std::istringstream fields(rest);
+        if (e.folder.empty() && !rest.empty()) fields >> e.folder;
+        fields >> e.kind;
         std::getline(fields, e.name);
         const auto start = e.name.find_first_not_of(" \t");
         e.name = start == std::string::npos ? "" : e.name.substr(start);

@@ -11,6 +11,7 @@
 #include "tools/assetgen/src/art_racer_flow.h"
 #include "tools/assetgen/src/art_racer_hud.h"
 #include "tools/assetgen/src/art_rig.h"
+#include "tools/assetgen/src/art_target.h"
 #include "tools/assetgen/src/canvas.h"
 
 namespace assetgen {
@@ -104,6 +105,10 @@ const std::map<std::string, PainterFn>& painters() {
         {"promo_background", art::promoBackground},
         {"promo_tile", art::promoTile},
         {"promo_app_icon", art::promoAppIcon},
+        {"target_part", art::targetPart},
+        {"target_land", art::targetLand},
+        {"target_backdrop", art::targetBackdrop},
+        {"target_hud", art::targetHud},
     };
     return table;
 }
