@@ -10,6 +10,7 @@
 #include "platform/core/signal.h"
 #include "platform/core/viewport.h"
 #include "platform/gpu/juggler.h"
+#include "platform/gpu/software_canvas.h"
 #include "platform/gpu/stage.h"
 #include "platform/gpu/touch.h"
 
@@ -26,8 +27,10 @@ class Painter;
 // drawing, which shows the last frame drawn; hiding the surface draws nothing at all.
 //
 // The frame is drawn into a texture of the output's size and only drawn again when
-// something changed. A frame that the host does not draw (core::Redraw: nothing on
-// either layer changed) leaves it alone; a drawn frame copies it to the output.
+// something changed. On the software renderer that texture's pixels are drawn on directly
+// (a SoftwareCanvas); elsewhere it is a render target that SDL draws into. A frame that the host
+// does not draw (core::Redraw: nothing on either layer changed) leaves it alone; a drawn frame
+// copies it to the output.
 //
 // Destroy the layer before the host: it frees its textures through the host's renderer.
 class DisplayLayer {
@@ -79,6 +82,8 @@ class DisplayLayer {
     void advanceFrameClock();
     void sendEnterFrame();
     void render();
+    void createFrame(SDL_Renderer* renderer, int width, int height);
+    void redrawFrame(SDL_Renderer* renderer);
     void onPointer(core::PointerEvent& event);
     void dispatchTouches();
     bool ensurePainter(SDL_Renderer* renderer);
@@ -95,6 +100,7 @@ class DisplayLayer {
     std::unique_ptr<Painter> painter_;
     SDL_Renderer* painterRenderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
+    SoftwareCanvas canvas_;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool frameValid_ = false;
     std::uint64_t drawnChange_ = 0;
