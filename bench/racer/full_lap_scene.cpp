@@ -5,6 +5,7 @@
 #include "Zentrova.h"
 #include "platform/assets/load_pump.h"
 #include "platform/assets/xml.h"
+#include "platform/host/host.h"
 #include "platform/host/runtime.h"
 
 namespace racerbench {
@@ -86,6 +87,10 @@ bool FullLapScene::loadLevel2() {
         backgroundAllocations += (allocationCount ? allocationCount() : 0) - b;
     });
     return true;
+}
+
+void FullLapScene::frame() {
+    harness.host().step();
 }
 
 int FullLapScene::lapFrames() const {

@@ -28,6 +28,8 @@ struct FullLapScene {
     bool loadLevel2();
     // Frames for one lap at top speed.
     int lapFrames() const;
+    // One frame of the program, exactly as its run loop steps it (no script driver around it).
+    void frame();
 
     // Counts heap allocations for the step's counters (the benchmark's own operator new);
     // null: none counted.

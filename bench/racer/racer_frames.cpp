@@ -2,8 +2,10 @@
 // the renderer keeps the pictures: `racer_frames write DIR` saves every 97th frame from the
 // world's first frame to a lap and 400 frames later as DIR/frame_NNNN.png; `racer_frames
 // compare DIR` draws the same frames again and compares each with its file, pixel by pixel,
-// writing DIR/diff_NNNN.png (differing pixels white, the rest dimmed) and DIR/now_NNNN.png for
-// each frame that differs. Exit code 0 when every frame matches (compare) or was written (write).
+// writing DIR/diff_NNNN.png (differing pixels white, the rest dimmed), DIR/now_NNNN.png and
+// DIR/unmatched_NNNN.png (in red, the pixels that no shift by one pixel and no rounding
+// explains) for each frame that differs. Exit code 0 when every frame matches (compare) or was
+// written (write).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +30,12 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& file) {
 
 // Pixels of `now` that match no pixel of `before` in their 3 × 3 neighbourhood within
 // `tolerance` in every channel: what is left once a shift by a pixel and rounding are allowed.
-long long unmatchedNearby(const core::Image& before, const core::Image& now, int tolerance) {
+// `marks` gets `now` dimmed with those pixels in red.
+long long unmatchedNearby(const core::Image& before, const core::Image& now, int tolerance,
+                          core::Image& marks) {
+    marks = now;
+    for (std::size_t i = 0; i < marks.rgba.size(); ++i)
+        if (i % 4 != 3) marks.rgba[i] = static_cast<std::uint8_t>(marks.rgba[i] / 4);
     long long unmatched = 0;
     for (int y = 0; y < now.height; ++y) {
         for (int x = 0; x < now.width; ++x) {
@@ -45,6 +52,10 @@ long long unmatchedNearby(const core::Image& before, const core::Image& now, int
                 }
             }
             unmatched += !found;
+            if (!found) {
+                std::uint8_t* m = marks.pixel(x, y);
+                m[0] = 255, m[1] = 0, m[2] = 0;
+            }
         }
     }
     return unmatched;
@@ -120,7 +131,12 @@ int main(int argc, char** argv) {
             if (differing > 0) host::writeFramePng(diff, dir / name, &error);
             std::snprintf(name, sizeof name, "now_%04d.png", frame);
             host::writeFramePng(now, dir / name, &error);
-            if (differing > 0) unmatched = unmatchedNearby(*before, now, 2);
+            if (differing > 0) {
+                core::Image marks;
+                unmatched = unmatchedNearby(*before, now, 2, marks);
+                std::snprintf(name, sizeof name, "unmatched_%04d.png", frame);
+                host::writeFramePng(marks, dir / name, &error);
+            }
         }
         std::printf(
             "frame %4d: %lld pixels differ (largest channel difference %d); %lld match no "

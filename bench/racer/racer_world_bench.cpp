@@ -53,7 +53,7 @@ void BM_Level2FullAtTopSpeed(benchmark::State& state) {
     scene.framesFilling = 0;
     for (auto _ : state) {
         const long long start = gAllocations.load();
-        scene.harness.frames(1);
+        scene.frame();
         framesAllocating += gAllocations.load() != start;
         ++frames;
     }
@@ -78,7 +78,7 @@ void BM_EmptyStageFrame(benchmark::State& state) {
     long long frames = 0;
     const long long before = gAllocations.load();
     for (auto _ : state) {
-        scene.harness.frames(1);
+        scene.frame();
         ++frames;
     }
     state.counters["allocsPerFrame"] =

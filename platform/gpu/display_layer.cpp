@@ -119,20 +119,25 @@ void DisplayLayer::advanceFrameClock() {
 
 void DisplayLayer::sendEnterFrame() {
     if (!started_) return;
-    std::vector<std::shared_ptr<DisplayObject>> listeners;
-    std::function<void(const std::shared_ptr<DisplayObject>&)> visit =
-        [&](const std::shared_ptr<DisplayObject>& o) {
-            if (o->hasEventListener(events::kEnterFrame)) listeners.push_back(o);
-            if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get())) {
-                for (const auto& child : c->children()) visit(child);
-            }
-        };
-    visit(stage_);
+    // The list's storage is kept from frame to frame.
+    std::vector<std::shared_ptr<DisplayObject>> listeners = std::move(enterFrameListeners_);
+    listeners.clear();
+    collectEnterFrameListeners(stage_, listeners);
     for (auto& o : listeners) {
         // An object taken off the stage by an earlier listener this frame gets nothing.
         if (o->stage() == nullptr && o != stage_) continue;
         EnterFrameEvent e(core::VirtualClock::kFrameSeconds);
         o->dispatchEvent(e);
+    }
+    listeners.clear();
+    enterFrameListeners_ = std::move(listeners);
+}
+
+void DisplayLayer::collectEnterFrameListeners(const std::shared_ptr<DisplayObject>& object,
+                                              std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (object->hasEventListener(events::kEnterFrame)) out.push_back(object);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(object.get())) {
+        for (const auto& child : c->children()) collectEnterFrameListeners(child, out);
     }
 }
 

@@ -81,6 +81,8 @@ class DisplayLayer {
     void createRoot();
     void advanceFrameClock();
     void sendEnterFrame();
+    static void collectEnterFrameListeners(const std::shared_ptr<DisplayObject>& object,
+                                           std::vector<std::shared_ptr<DisplayObject>>& out);
     void render();
     void createFrame(SDL_Renderer* renderer, int width, int height);
     void redrawFrame(SDL_Renderer* renderer);
@@ -107,6 +109,7 @@ class DisplayLayer {
     int lastDrawCalls_ = 0;
     int sweepCountdown_ = 0;
     std::map<int, Touch> touches_;
+    std::vector<std::shared_ptr<DisplayObject>> enterFrameListeners_;
     std::vector<int> work_;
     int pointerSlot_ = 0;
     int resizeSlot_ = 0;
