@@ -215,6 +215,13 @@ void DisplayLayer::drawTree(SDL_Renderer* renderer) {
     lastDrawCalls_ = painter_->drawCalls();
 }
 
+void DisplayLayer::drawTree(SoftwareCanvas& canvas) {
+    if (!painter_) return;
+    painter_->drawInto(&canvas);
+    drawTree(painterRenderer_);
+    painter_->drawInto(nullptr);
+}
+
 void DisplayLayer::createFrame(SDL_Renderer* renderer, int width, int height) {
     if (frame_) SDL_DestroyTexture(frame_);
     const bool software = painter_->software();

@@ -76,6 +76,9 @@ class DisplayLayer {
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Draws the tree into the current render target now, without caching (the benchmark).
     void drawTree(SDL_Renderer* renderer);
+    // Draws the tree into a canvas now, without caching, as the software renderer's frame is
+    // drawn (the benchmark). Needs a renderer to have been seen (a frame rendered).
+    void drawTree(SoftwareCanvas& canvas);
 
   private:
     void createRoot();

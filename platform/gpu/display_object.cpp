@@ -252,9 +252,15 @@ void DisplayObject::broadcastEvent(core::Event& event) {
     spare = std::move(receivers);
 }
 
-void DisplayObject::broadcastEventWith(const std::string& type, std::any data) {
-    core::Event event(type, false, std::move(data));
+void DisplayObject::broadcastEventWith(std::string_view type, std::any data) {
+    // The type's text keeps its storage from one broadcast to the next: "removedFromStage"
+    // is too long to be stored inside the string, and tiles are emptied during the race.
+    static std::string spareType;
+    std::string eventType = std::move(spareType);
+    eventType.assign(type);
+    core::Event event(std::move(eventType), false, std::move(data));
     broadcastEvent(event);
+    spareType = std::move(event.type);
 }
 
 void DisplayObject::render(Painter&, const RenderState&) {}
