@@ -22,18 +22,27 @@ void clsOptions::Load() {
         firstRun = true;
         return;
     }
-    pugi::xml_document doc;
-    if (!doc.load_string(content.c_str())) {
+    std::optional<Parsed> parsed = parse(content);
+    if (!parsed) {
         App::Log(std::string("The options file does not parse; the options have been saved anew"));
         Save();
         return;
     }
-    pugi::xml_node root = doc.document_element();
-    if (pugi::xml_node v = root.child("moreAppsVersion"))
-        moreAppsVersion = wholeNumber(v.text().as_double());
-    if (root.child("Version").text().as_int() != Version) {
+    if (parsed->moreAppsVersion) moreAppsVersion = *parsed->moreAppsVersion;
+    if (!parsed->versionMatches) {
         App::Log("The options file's version does not match the format version (" +
                  std::to_string(Version) + "); the options have been saved");
         Save();
     }
+}
+
+std::optional<clsOptions::Parsed> clsOptions::parse(std::string_view content) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(content.data(), content.size())) return std::nullopt;
+    pugi::xml_node root = doc.document_element();
+    Parsed parsed;
+    if (pugi::xml_node v = root.child("moreAppsVersion"))
+        parsed.moreAppsVersion = wholeNumber(v.text().as_double());
+    parsed.versionMatches = root.child("Version").text().as_int() == Version;
+    return parsed;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The promotion's options file in private storage: the version of the last cached list.
 class clsOptions {
@@ -17,4 +19,11 @@ class clsOptions {
     static void Load();
     // The file's text for a version.
     static std::string text(int listVersion);
+
+    // What a file's text holds; nullopt when it does not parse.
+    struct Parsed {
+        std::optional<int> moreAppsVersion;  // absent: no such element
+        bool versionMatches = false;         // the format version is this build's
+    };
+    static std::optional<Parsed> parse(std::string_view content);
 };

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #endif
 
+#include "platform/classic/blend_sse2.h"
 #include "platform/classic/display_object.h"
 
 namespace classic {
@@ -22,19 +20,9 @@ void maskedOverOpaqueRow(const std::uint32_t* in, const std::uint8_t* mask, std:
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i c128x16 = _mm_set1_epi16(128);
     const __m128i c128x32 = _mm_set1_epi32(128);
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    auto blend = [&](__m128i s, __m128i d) {
-        __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        __m128i x =
-            _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a)));
-        x = _mm_add_epi16(x, c128x16);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
     for (; i + 4 <= n; i += 4) {
         std::uint32_t m4;
         std::memcpy(&m4, mask + i, 4);
@@ -48,8 +36,8 @@ void maskedOverOpaqueRow(const std::uint32_t* in, const std::uint8_t* mask, std:
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
         s = _mm_or_si128(_mm_and_si128(s, colour), _mm_slli_epi32(a, 24));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        __m128i lo = sse2::overUnpacked(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = sse2::overUnpacked(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         // A lane whose alpha came to 0 blends to d * 255 / 255: the destination exactly.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));

@@ -31,6 +31,16 @@ std::weak_ptr<T> weakFrom(T* object) {
     return sharedFrom(object);
 }
 
+namespace detail {
+// The method called without the caller's arguments. A call of its own, so that the call
+// depends on the caller's argument types: some compilers check a call in a discarded branch
+// early when it does not.
+template <typename T, typename Method, typename... Given>
+void callDropping(T& object, Method method, Given&&...) {
+    (object.*method)();
+}
+}  // namespace detail
+
 template <typename T, typename Method, typename... Bound>
 auto weakBind(const std::weak_ptr<T>& object, Method method, Bound&&... bound) {
     static_assert(std::is_member_function_pointer_v<Method>, "weakBind takes a method");
@@ -44,8 +54,7 @@ auto weakBind(const std::weak_ptr<T>& object, Method method, Bound&&... bound) {
         } else if constexpr (std::is_invocable_v<Method, T&, decltype(given)...>) {
             ((*alive).*method)(std::forward<decltype(given)>(given)...);
         } else {
-            ((void)given, ...);
-            ((*alive).*method)();
+            detail::callDropping(*alive, method, std::forward<decltype(given)>(given)...);
         }
     };
 }

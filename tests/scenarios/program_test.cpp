@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/core/png_codec.h"
 #include "tests/support/pack_dir.h"
 #include "tests/support/require_pack.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,33 +18,13 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = testsupport::ProgramResult;
 
 // Runs the built program in a folder of its own, with its own storage folder.
 class ProgramTest : public ::testing::Test {
   protected:
     Result run(const std::vector<std::string>& args) {
-        std::string command = "cd " + quoted(work_.path().string()) + " && " + quoted(VARDEL2_EXE);
-        for (const std::string& a : args) command += " " + quoted(a);
-        command += " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return result;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-        int status = pclose(pipe);
-        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        return result;
+        return testsupport::runProgram(VARDEL2_EXE, args, work_.path().string());
     }
     Result runScript(const fs::path& script, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--headless", "--quiet", "--storage-dir",

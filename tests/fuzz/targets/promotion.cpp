@@ -1,10 +1,11 @@
-// The promotion list (its checks before caching, its version and the entries kept) and the
-// promotion's configuration file, both from outside the program.
+// The promotion list (its checks before caching, its version and the entries kept), the
+// promotion's configuration file and its options file, all from outside the program.
 #include <pugixml.hpp>
 
 #include "tests/fuzz/fuzz_input.h"
 #include "utils/MoreApps.h"
 #include "utils/PromotionConfig.h"
+#include "utils/clsOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quietLogs();
@@ -17,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string error;
     (void)PromotionConfig::parse(text, &error);
+    (void)clsOptions::parse(text);
     return 0;
 }
