@@ -3,22 +3,17 @@
 // boosts, the boat and the boulder), with the background and the poof's particles: the whole
 // frame (tweens, frame clock, the scroll, the background, the draw at 1366 × 768 on the
 // software renderer) against the same frame with an empty stage, and the heap allocations per
-// frame after a first lap.
+// frame after a first lap; and the drawing alone on the canvas against SDL's renderer.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
-#include <string>
+#include <vector>
 
-#include "Zentrova.h"
-#include "games/DragonRacer/RaceWorld.h"
-#include "platform/assets/load_pump.h"
-#include "platform/assets/xml.h"
-#include "platform/gpu/display_layer.h"
+#include "bench/racer/full_lap_scene.h"
+#include "platform/gpu/software_canvas.h"
 #include "platform/host/runtime.h"
-#include "tests/support/harness.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};
@@ -43,100 +38,14 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-// Five full tiles, repeated: together they take as much of each pool as five tiles in a row
-// may (three sheep, one rope, the boulder, a pillar of each type, three spike rows...).
-const char* kCycle[] = {
-    R"(<tile type="water" point="200"><tileObjects>pillars,sheep,speedBoost</tileObjects>
-       <pillarType2>1</pillarType2><pillar2Y>300</pillar2Y><pillarType1>2</pillarType1><pillar1Y>350</pillar1Y>
-       <sheepPosition>272</sheepPosition><speedBoostPosition>2</speedBoostPosition></tile>)",
-    R"(<tile type="land" point="400"><tileObjects>spikes,fallingSpike,sheep,statue</tileObjects>
-       <spikeY>ceiling</spikeY><spikeType>bunch</spikeType><spikeSpeed>1</spikeSpeed>
-       <sheepPositionX>left</sheepPositionX><sheepPosition>ground</sheepPosition><statueType>0</statueType></tile>)",
-    R"(<tile type="hole" point="150"><tileObjects>pillar,tree,spikes</tileObjects><pillarType>3</pillarType>
-       <pillarPosition>320</pillarPosition><treeType>1</treeType><treePositionY>pillar</treePositionY>
-       <spikeY>floor</spikeY></tile>)",
-    R"(<tile type="land" point="300"><tileObjects>boulder,fallingSpike,sheep,statue,tree</tileObjects>
-       <boulderPosition>562</boulderPosition><spikeSpeed>1.5</spikeSpeed><sheepPosition>300</sheepPosition>
-       <rope>true</rope><statueType>1</statueType><statuePositionX>right</statuePositionX><treeType>0</treeType>
-       <treePositionX>left</treePositionX></tile>)",
-    R"(<tile type="water" point="250"><tileObjects>boat,spikes,speedBoost,tree</tileObjects>
-       <spikeY>both</spikeY><spikeType>single</spikeType><speedBoostPosition>0</speedBoostPosition>
-       <treeType>2</treeType></tile>)",
-};
-
-std::string fullLevel() {
-    std::string text =
-        R"(<Tiles><tile type="lowLand" point="-1"><tileObjects>base</tileObjects></tile>)";
-    for (int lap = 0; lap < 7; ++lap)
-        for (const char* tile : kCycle) text += tile;
-    return text + "</Tiles>";
+long long allocations() {
+    return gAllocations.load();
 }
 
-struct Scene {
-    Scene()
-        : harness(testsupport::HarnessOptions{
-              .device = "desktop", .appDir = {}, .args = {"--window", "1366x768"}, .boot = false}) {
-        auto& runtime = host::Runtime::instance();
-        Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
-        layer = std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
-        layer->start();
-        harness.frames(1);
-    }
-    ~Scene() {
-        if (world) world->removeFromParent(true);
-        world.reset();
-        layer.reset();
-    }
-    bool loadLevel2() {
-        assets = std::make_shared<assets::AssetSet>();
-        for (const char* entry :
-             {"textures/1x/DragonRacer/LevelAssets_2", "textures/1x/DragonRacer/Globals",
-              "particles/sheepPoof.pex", "particles/sheepPoof.png"})
-            assets->enqueue(entry);
-        bool done = false;
-        assets->loadQueue([&](double ratio) { done = ratio >= 1; });
-        for (int frame = 0; frame < 3600 && !done; ++frame) {
-            assets::waitForLoadActivity(2);
-            harness.frames(1);
-        }
-        if (!done) return false;
-        world = RaceWorld::make(assets, 2, "Sablewing", assets::parseXml(fullLevel()));
-        if (!world) return false;
-        std::static_pointer_cast<gpu::Sprite>(layer->root())->addChild(world);
-        world->scrollSpeed = RaceWorld::MAX_SPEED;
-        world->sheepPoofParticles->start();  // the poof emits all the time here
-        world->addEventListener(gpu::events::kEnterFrame, [this](core::Event&) {
-            const long long a = gAllocations.load();
-            const auto t0 = std::chrono::steady_clock::now();
-            world->updateTiles(1.0 / 60);
-            const long long b = gAllocations.load();
-            world->bg->Update(1.0 / 60);
-            updateSeconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            stepAllocations += b - a;
-            framesFilling += b != a;
-            backgroundAllocations += gAllocations.load() - b;
-        });
-        return true;
-    }
-    // Frames for one lap at top speed.
-    int lapFrames() const {
-        return static_cast<int>(world->lastTile * world->tileWidth / (RaceWorld::MAX_SPEED * 50) *
-                                60) +
-               1;
-    }
-
-    testsupport::Harness harness;
-    std::unique_ptr<gpu::DisplayLayer> layer;
-    std::shared_ptr<assets::AssetSet> assets;
-    std::shared_ptr<RaceWorld> world;
-    long long stepAllocations = 0, backgroundAllocations = 0, framesFilling = 0;
-    double updateSeconds = 0;
-};
-
 void BM_Level2FullAtTopSpeed(benchmark::State& state) {
-    Scene scene;
-    if (scene.harness.appDir().empty() || !scene.loadLevel2()) {
+    racerbench::FullLapScene scene;
+    scene.allocationCount = &allocations;
+    if (!scene.loadLevel2()) {
         state.SkipWithError("no generated pack");
         return;
     }
@@ -147,7 +56,7 @@ void BM_Level2FullAtTopSpeed(benchmark::State& state) {
     scene.framesFilling = 0;
     for (auto _ : state) {
         const long long start = gAllocations.load();
-        scene.harness.frames(1);
+        scene.frame();
         framesAllocating += gAllocations.load() != start;
         ++frames;
     }
@@ -166,13 +75,55 @@ void BM_Level2FullAtTopSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_Level2FullAtTopSpeed)->Unit(benchmark::kMillisecond)->MinTime(5);
 
+// The drawing alone, of the same world held still after its first lap: onto a canvas, as the
+// software renderer's frame is drawn, and through SDL's renderer into a target texture
+// (SDL_RenderGeometry and copies: how the frame was drawn before the canvas).
+void BM_Level2DrawOnCanvas(benchmark::State& state) {
+    racerbench::FullLapScene scene;
+    if (!scene.loadLevel2()) {
+        state.SkipWithError("no generated pack");
+        return;
+    }
+    scene.harness.frames(scene.lapFrames());
+    std::vector<std::uint32_t> pixels(1366 * 768);
+    gpu::SoftwareCanvas canvas;
+    canvas.attach(pixels.data(), 1366, 1366, 768);
+    for (auto _ : state) {
+        canvas.clear(0xFF000000u);
+        scene.layer->drawTree(canvas);
+    }
+}
+BENCHMARK(BM_Level2DrawOnCanvas)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_Level2DrawThroughSdl(benchmark::State& state) {
+    racerbench::FullLapScene scene;
+    if (!scene.loadLevel2()) {
+        state.SkipWithError("no generated pack");
+        return;
+    }
+    scene.harness.frames(scene.lapFrames());
+    SDL_Renderer* renderer = host::Runtime::instance().renderer();
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1366, 768);
+    SDL_SetRenderTarget(renderer, target);
+    scene.layer->drawTree(renderer);  // the textures' first upload, not timed
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        scene.layer->drawTree(renderer);
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+}
+BENCHMARK(BM_Level2DrawThroughSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // The reference: the same frame loop and draw of an empty 1366 × 768 stage.
 void BM_EmptyStageFrame(benchmark::State& state) {
-    Scene scene;
+    racerbench::FullLapScene scene;
     long long frames = 0;
     const long long before = gAllocations.load();
     for (auto _ : state) {
-        scene.harness.frames(1);
+        scene.frame();
         ++frames;
     }
     state.counters["allocsPerFrame"] =

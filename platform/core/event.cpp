@@ -1,6 +1,7 @@
 #include "platform/core/event.h"
 
 #include <algorithm>
+#include <array>
 
 namespace core {
 
@@ -44,6 +45,11 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
+    if (!event.bubbles) {
+        EventDispatcher* const target = this;
+        deliver(event, {&target, 1});
+        return;
+    }
     std::vector<EventDispatcher*> path{this};
     if (event.bubbles) {
         for (EventDispatcher* p = eventParent(); p != nullptr; p = p->eventParent()) {
@@ -58,7 +64,7 @@ void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, s
     dispatchEvent(event);
 }
 
-void EventDispatcher::deliver(Event& event, const std::vector<EventDispatcher*>& path) {
+void EventDispatcher::deliver(Event& event, std::span<EventDispatcher* const> path) {
     if (path.empty()) return;
     event.target = path.front();
     for (EventDispatcher* node : path) {
@@ -69,11 +75,26 @@ void EventDispatcher::deliver(Event& event, const std::vector<EventDispatcher*>&
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
-    std::vector<std::pair<int, Listener>> snapshot;
+    // The snapshot lives on the stack while it is small (every frame's "enterFrame" has one
+    // listener), so an ordinary dispatch allocates nothing.
+    constexpr std::size_t kInline = 4;
+    std::array<Listener, kInline> inlineSnapshot;
+    std::vector<Listener> snapshot;
+    std::size_t count = 0;
     for (const Entry& e : listeners_) {
-        if (e.type == event.type) snapshot.emplace_back(e.id, e.listener);
+        if (e.type != event.type) continue;
+        if (count < kInline) {
+            inlineSnapshot[count] = e.listener;
+        } else {
+            if (snapshot.empty()) snapshot.assign(inlineSnapshot.begin(), inlineSnapshot.end());
+            snapshot.push_back(e.listener);
+        }
+        ++count;
     }
-    for (auto& [id, listener] : snapshot) {
+    const std::span<Listener> listeners = count <= kInline
+                                              ? std::span<Listener>(inlineSnapshot.data(), count)
+                                              : std::span<Listener>(snapshot);
+    for (Listener& listener : listeners) {
         listener(event);
         if (event.immediateStopped) break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class EventDispatcher {
     virtual EventDispatcher* eventParent() const { return nullptr; }
     // Delivers along a path that starts at the target; layers that must keep the path
     // alive during the dispatch build it themselves and call this.
-    static void deliver(Event& event, const std::vector<EventDispatcher*>& path);
+    static void deliver(Event& event, std::span<EventDispatcher* const> path);
     // Calls this object's listeners of the event's type (a snapshot taken now).
     void invokeListeners(Event& event);
 

@@ -39,8 +39,10 @@ void FrameLoop::runFrame() {
 }
 
 void FrameLoop::runPhases() {
-    // Snapshot ids so work may add or remove entries while the frame runs.
-    std::vector<int> ids;
+    // Snapshot ids so work may add or remove entries while the frame runs. The snapshot's
+    // storage is reused from frame to frame (a nested run takes a fresh one).
+    std::vector<int> ids = std::move(spareIds_);
+    ids.clear();
     ids.reserve(work_.size());
     for (auto& [entry, fn] : work_) ids.push_back(entry.id);
     for (int id : ids) {
@@ -49,6 +51,7 @@ void FrameLoop::runPhases() {
         auto fn = work_.at(it->second);  // copy: the entry may be removed by its own work
         fn();
     }
+    spareIds_ = std::move(ids);
 }
 
 void FrameLoop::clear() {

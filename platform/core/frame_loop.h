@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace core {
 
@@ -54,6 +55,7 @@ class FrameLoop {
     std::map<int, Entry> byId_;
     std::set<int> permanent_;
     int nextId_ = 1;
+    std::vector<int> spareIds_;  // the last frame's snapshot, kept for its capacity
 };
 
 }  // namespace core

@@ -119,20 +119,25 @@ void DisplayLayer::advanceFrameClock() {
 
 void DisplayLayer::sendEnterFrame() {
     if (!started_) return;
-    std::vector<std::shared_ptr<DisplayObject>> listeners;
-    std::function<void(const std::shared_ptr<DisplayObject>&)> visit =
-        [&](const std::shared_ptr<DisplayObject>& o) {
-            if (o->hasEventListener(events::kEnterFrame)) listeners.push_back(o);
-            if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get())) {
-                for (const auto& child : c->children()) visit(child);
-            }
-        };
-    visit(stage_);
+    // The list's storage is kept from frame to frame.
+    std::vector<std::shared_ptr<DisplayObject>> listeners = std::move(enterFrameListeners_);
+    listeners.clear();
+    collectEnterFrameListeners(stage_, listeners);
     for (auto& o : listeners) {
         // An object taken off the stage by an earlier listener this frame gets nothing.
         if (o->stage() == nullptr && o != stage_) continue;
         EnterFrameEvent e(core::VirtualClock::kFrameSeconds);
         o->dispatchEvent(e);
+    }
+    listeners.clear();
+    enterFrameListeners_ = std::move(listeners);
+}
+
+void DisplayLayer::collectEnterFrameListeners(const std::shared_ptr<DisplayObject>& object,
+                                              std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (object->hasEventListener(events::kEnterFrame)) out.push_back(object);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(object.get())) {
+        for (const auto& child : c->children()) collectEnterFrameListeners(child, out);
     }
 }
 
@@ -210,6 +215,68 @@ void DisplayLayer::drawTree(SDL_Renderer* renderer) {
     lastDrawCalls_ = painter_->drawCalls();
 }
 
+void DisplayLayer::drawTree(SoftwareCanvas& canvas) {
+    if (!painter_) return;
+    painter_->drawInto(&canvas);
+    drawTree(painterRenderer_);
+    painter_->drawInto(nullptr);
+}
+
+void DisplayLayer::createFrame(SDL_Renderer* renderer, int width, int height) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    const bool software = painter_->software();
+    frame_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                               software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                               width, height);
+    frameWidth_ = width;
+    frameHeight_ = height;
+    frameValid_ = false;
+    if (!frame_) {
+        core::Log::error(std::string("could not create the frame texture: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    // A fresh frame starts black, also when nothing may be drawn into it yet.
+    if (software) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) == 0) {
+            canvas_.attach(static_cast<std::uint32_t*>(pixels), pitch / 4, width, height);
+            canvas_.clear(0xFF000000u);
+            canvas_.detach();
+            SDL_UnlockTexture(frame_);
+        }
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, frame_);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, previous);
+}
+
+void DisplayLayer::redrawFrame(SDL_Renderer* renderer) {
+    if (painter_->software()) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return;
+        canvas_.attach(static_cast<std::uint32_t*>(pixels), pitch / 4, frameWidth_, frameHeight_);
+        canvas_.clear(0xFF000000u);
+        painter_->drawInto(&canvas_);
+        drawTree(renderer);
+        painter_->drawInto(nullptr);
+        canvas_.detach();
+        SDL_UnlockTexture(frame_);
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, frame_);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawTree(renderer);
+    SDL_SetRenderTarget(renderer, previous);
+}
+
 void DisplayLayer::render() {
     if (!core::Redraw::instance().drawing()) return;
     SDL_Renderer* renderer = host::Runtime::instance().renderer();
@@ -227,33 +294,11 @@ void DisplayLayer::render() {
         sweepCountdown_ = 60;
     }
     int w = host::Runtime::instance().outputWidth(), h = host::Runtime::instance().outputHeight();
-    if (!frame_ || w != frameWidth_ || h != frameHeight_) {
-        if (frame_) SDL_DestroyTexture(frame_);
-        frame_ =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        frameWidth_ = w;
-        frameHeight_ = h;
-        frameValid_ = false;
-        if (!frame_) {
-            core::Log::error(std::string("could not create the frame texture: ") + SDL_GetError());
-            return;
-        }
-        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        // A fresh frame starts black, also when nothing may be drawn into it yet.
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        SDL_SetRenderTarget(renderer, frame_);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderTarget(renderer, previous);
-    }
+    if (!frame_ || w != frameWidth_ || h != frameHeight_) createFrame(renderer, w, h);
+    if (!frame_) return;
     bool redraw = started_ && (!frameValid_ || drawnChange_ != changeCount());
     if (redraw) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        SDL_SetRenderTarget(renderer, frame_);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        drawTree(renderer);
-        SDL_SetRenderTarget(renderer, previous);
+        redrawFrame(renderer);
         drawnChange_ = changeCount();
         frameValid_ = true;
     }

@@ -10,6 +10,7 @@
 #include "platform/core/signal.h"
 #include "platform/core/viewport.h"
 #include "platform/gpu/juggler.h"
+#include "platform/gpu/software_canvas.h"
 #include "platform/gpu/stage.h"
 #include "platform/gpu/touch.h"
 
@@ -26,8 +27,10 @@ class Painter;
 // drawing, which shows the last frame drawn; hiding the surface draws nothing at all.
 //
 // The frame is drawn into a texture of the output's size and only drawn again when
-// something changed. A frame that the host does not draw (core::Redraw: nothing on
-// either layer changed) leaves it alone; a drawn frame copies it to the output.
+// something changed. On the software renderer that texture's pixels are drawn on directly
+// (a SoftwareCanvas); elsewhere it is a render target that SDL draws into. A frame that the host
+// does not draw (core::Redraw: nothing on either layer changed) leaves it alone; a drawn frame
+// copies it to the output.
 //
 // Destroy the layer before the host: it frees its textures through the host's renderer.
 class DisplayLayer {
@@ -73,12 +76,19 @@ class DisplayLayer {
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Draws the tree into the current render target now, without caching (the benchmark).
     void drawTree(SDL_Renderer* renderer);
+    // Draws the tree into a canvas now, without caching, as the software renderer's frame is
+    // drawn (the benchmark). Needs a renderer to have been seen (a frame rendered).
+    void drawTree(SoftwareCanvas& canvas);
 
   private:
     void createRoot();
     void advanceFrameClock();
     void sendEnterFrame();
+    static void collectEnterFrameListeners(const std::shared_ptr<DisplayObject>& object,
+                                           std::vector<std::shared_ptr<DisplayObject>>& out);
     void render();
+    void createFrame(SDL_Renderer* renderer, int width, int height);
+    void redrawFrame(SDL_Renderer* renderer);
     void onPointer(core::PointerEvent& event);
     void dispatchTouches();
     bool ensurePainter(SDL_Renderer* renderer);
@@ -95,12 +105,14 @@ class DisplayLayer {
     std::unique_ptr<Painter> painter_;
     SDL_Renderer* painterRenderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
+    SoftwareCanvas canvas_;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool frameValid_ = false;
     std::uint64_t drawnChange_ = 0;
     int lastDrawCalls_ = 0;
     int sweepCountdown_ = 0;
     std::map<int, Touch> touches_;
+    std::vector<std::shared_ptr<DisplayObject>> enterFrameListeners_;
     std::vector<int> work_;
     int pointerSlot_ = 0;
     int resizeSlot_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/gpu/display_object.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -187,15 +188,34 @@ core::EventDispatcher* DisplayObject::eventParent() const {
 }
 
 void DisplayObject::dispatchEvent(core::Event& event) {
+    if (!event.bubbles) {
+        // One object on the path (every frame's "enterFrame"): nothing to allocate.
+        const auto self = weak_from_this().lock();
+        EventDispatcher* const target = this;
+        deliver(event, {&target, 1});
+        return;
+    }
+    // The path and the references that keep it alive stay on the stack for any ordinary
+    // depth (a tile's "added" and "removed" as the race recycles it).
+    constexpr std::size_t kInlineDepth = 16;
+    std::size_t depth = 0;
+    for (const DisplayObject* p = this; p != nullptr; p = p->parent_) ++depth;
+    if (depth <= kInlineDepth) {
+        std::array<std::shared_ptr<DisplayObject>, kInlineDepth> keep;
+        std::array<core::EventDispatcher*, kInlineDepth> path;
+        std::size_t i = 0;
+        for (DisplayObject* p = this; p != nullptr; p = p->parent_, ++i) {
+            keep[i] = p->weak_from_this().lock();
+            path[i] = p;
+        }
+        deliver(event, {path.data(), depth});
+        return;
+    }
     std::vector<std::shared_ptr<DisplayObject>> keep;
     std::vector<core::EventDispatcher*> path;
-    if (auto self = weak_from_this().lock()) keep.push_back(self);
-    path.push_back(this);
-    if (event.bubbles) {
-        for (DisplayObject* p = parent_; p != nullptr; p = p->parent_) {
-            if (auto s = p->weak_from_this().lock()) keep.push_back(s);
-            path.push_back(p);
-        }
+    for (DisplayObject* p = this; p != nullptr; p = p->parent_) {
+        if (auto s = p->weak_from_this().lock()) keep.push_back(s);
+        path.push_back(p);
     }
     deliver(event, path);
 }
@@ -210,23 +230,37 @@ void collect(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& out)
 }  // namespace
 
 void DisplayObject::broadcastEvent(core::Event& event) {
-    std::vector<std::shared_ptr<DisplayObject>> receivers;
+    // The receivers' list keeps its storage from one broadcast to the next (a broadcast
+    // from inside a receiver takes a fresh one). Display objects live on the event thread.
+    static std::vector<std::shared_ptr<DisplayObject>> spare;
+    std::vector<std::shared_ptr<DisplayObject>> receivers = std::move(spare);
+    receivers.clear();
     collect(this, receivers);
     if (receivers.empty() || receivers.front().get() != this) {
         // Not held by a shared_ptr: still deliver to this object first.
         event.bubbles = false;
-        deliver(event, {this});
+        EventDispatcher* const target = this;
+        deliver(event, {&target, 1});
     }
     for (auto& r : receivers) {
         event.bubbles = false;
         event.propagationStopped = event.immediateStopped = false;
-        deliver(event, {r.get()});
+        EventDispatcher* const target = r.get();
+        deliver(event, {&target, 1});
     }
+    receivers.clear();
+    spare = std::move(receivers);
 }
 
-void DisplayObject::broadcastEventWith(const std::string& type, std::any data) {
-    core::Event event(type, false, std::move(data));
+void DisplayObject::broadcastEventWith(std::string_view type, std::any data) {
+    // The type's text keeps its storage from one broadcast to the next: "removedFromStage"
+    // is too long to be stored inside the string, and tiles are emptied during the race.
+    static std::string spareType;
+    std::string eventType = std::move(spareType);
+    eventType.assign(type);
+    core::Event event(std::move(eventType), false, std::move(data));
     broadcastEvent(event);
+    spareType = std::move(event.type);
 }
 
 void DisplayObject::render(Painter&, const RenderState&) {}

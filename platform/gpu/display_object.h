@@ -117,7 +117,7 @@ class DisplayObject : public core::EventDispatcher,
     // Delivers a non-bubbling event to this object and everything below it, parents
     // before children, in child order; the set of receivers is fixed before the first.
     void broadcastEvent(core::Event& event);
-    void broadcastEventWith(const std::string& type, std::any data = {});
+    void broadcastEventWith(std::string_view type, std::any data = {});
 
     // Drawing with the transform and alpha of this object's parent already applied to `state`.
     virtual void render(Painter& painter, const RenderState& state);

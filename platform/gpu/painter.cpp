@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/whole_number.h"
+#include "platform/gpu/software_canvas.h"
 
 namespace gpu {
 
@@ -176,11 +177,29 @@ bool Painter::copyUpright(const std::shared_ptr<TextureSource>& source, const Qu
     return true;
 }
 
+void Painter::drawInto(SoftwareCanvas* canvas) {
+    flush();
+    canvas_ = canvas;
+    batchSource_ = nullptr;
+    batchTexture_ = nullptr;
+}
+
 void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
                        BlendMode blend) {
     // A quad placed at NaN or an infinity (a broken position) has nowhere to be drawn.
     for (int i = 0; i < 4; ++i) {
         if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return;
+    }
+    if (canvas_) {
+        if (source && source->pixels().empty()) return;
+        const TextureSource* key = source.get();
+        if (drawCalls_ == 0 || key != batchSource_ || blend != batchBlend_) {
+            batchSource_ = key;
+            batchBlend_ = blend;
+            ++drawCalls_;
+        }
+        canvas_->drawQuad(source ? &source->pixels() : nullptr, corners, blend);
+        return;
     }
     if (source && software_ && copyUpright(source, corners, blend)) return;
     if (source) {

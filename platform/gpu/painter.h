@@ -6,21 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gpu/quad_vertex.h"
 #include "platform/gpu/render_state.h"
 #include "platform/gpu/texture.h"
 
 namespace gpu {
 
-// One corner of a quad, already in output pixels.
-struct QuadVertex {
-    float x, y;
-    float u, v;  // in the source's pixels
-    std::uint8_t r, g, b, a;
-};
+class SoftwareCanvas;
 
 // Draws quads through SDL's renderer, batched: one SDL_RenderGeometry call per run of
 // quads that share a texture and a blend mode. Uploads texture sources on first use and
 // keeps them until the source is gone or the GPU context is created anew.
+//
+// On the software renderer the display layer hands the painter a canvas on the frame's own
+// pixels (drawInto): quads are then drawn there on the CPU and SDL draws nothing.
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer);
@@ -29,6 +28,10 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    bool software() const { return software_; }
+
+    // Draws into `canvas` from now on, instead of through SDL; null goes back to SDL.
+    void drawInto(SoftwareCanvas* canvas);
 
     // Four corners in the order top-left, top-right, bottom-left, bottom-right.
     // A null source draws a solid quad in the vertex colours.
@@ -41,6 +44,8 @@ class Painter {
     // Frees the uploads of sources nobody holds any more.
     void sweep();
 
+    // SDL draw calls since the reset; on a canvas, the runs of quads that would each have
+    // been one.
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
 
@@ -62,6 +67,7 @@ class Painter {
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    SoftwareCanvas* canvas_ = nullptr;
     std::unordered_map<std::uint64_t, Upload> uploads_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

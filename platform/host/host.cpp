@@ -437,6 +437,7 @@ void Host::pollSdlEvents() {
 }
 
 void Host::deliverInput() {
+    if (queue_.empty()) return;  // most frames: nothing to deliver, nothing to allocate
     core::Input& input = core::Input::instance();
     // Only what was queued before this frame; deliveries may queue more for the next one.
     std::deque<Queued> pending;
