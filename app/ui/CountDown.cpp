@@ -1,6 +1,7 @@
 #include "ui/CountDown.h"
 
 #include "platform/controls/text_case.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/text_field.h"
 #include "platform/tween/tweener.h"
 
@@ -36,10 +37,6 @@ CountDown::CountDown(std::string finalWord, int num, double countDelay, double f
     addChild(text_);
 }
 
-std::weak_ptr<CountDown> CountDown::weakSelf() {
-    return std::static_pointer_cast<CountDown>(shared());
-}
-
 void CountDown::start(bool show, double delayStart) {
     delayStart_ = delayStart;
     if (show) {
@@ -51,21 +48,17 @@ void CountDown::start(bool show, double delayStart) {
 
 void CountDown::popIn() {
     if (!text_) return;
-    std::weak_ptr<CountDown> self = weakSelf();
-    tween::Tweener::instance().to(
-        text_, kPopSeconds, {{"scale", 1.0}, {"alpha", 1.0}},
-        {.delay = countDelay_, .ease = "elasticOut", .onComplete = [self] {
-             if (auto me = self.lock()) me->popOut();
-         }});
+    tween::Tweener::instance().to(text_, kPopSeconds, {{"scale", 1.0}, {"alpha", 1.0}},
+                                  {.delay = countDelay_,
+                                   .ease = "elasticOut",
+                                   .onComplete = core::weakBind(this, &CountDown::popOut)});
 }
 
 void CountDown::popOut() {
     if (!text_) return;
-    std::weak_ptr<CountDown> self = weakSelf();
-    tween::Tweener::instance().to(text_, kPopSeconds, {{"scale", kSmallScale}, {"alpha", 0.0}},
-                                  {.delay = countDelay_, .onComplete = [self] {
-                                       if (auto me = self.lock()) me->showNext();
-                                   }});
+    tween::Tweener::instance().to(
+        text_, kPopSeconds, {{"scale", kSmallScale}, {"alpha", 0.0}},
+        {.delay = countDelay_, .onComplete = core::weakBind(this, &CountDown::showNext)});
 }
 
 void CountDown::showNext() {
@@ -73,15 +66,12 @@ void CountDown::showNext() {
     ++shown_;
     // Past the end (a count of 0 or less) the final pop-in shows an empty text.
     text_->setText(shown_ < sequence_.size() ? sequence_[shown_] : std::string());
-    std::weak_ptr<CountDown> self = weakSelf();
     if (shown_ + 1 < sequence_.size()) {
-        tween::Tweener::instance().delayedCall(kBetweenNumbers, [self] {
-            if (auto me = self.lock()) me->popIn();
-        });
+        tween::Tweener::instance().delayedCall(kBetweenNumbers,
+                                               core::weakBind(this, &CountDown::popIn));
     } else {
-        tween::Tweener::instance().delayedCall(kBeforeFinalWord, [self] {
-            if (auto me = self.lock()) me->showFinalWord();
-        });
+        tween::Tweener::instance().delayedCall(kBeforeFinalWord,
+                                               core::weakBind(this, &CountDown::showFinalWord));
     }
 }
 
@@ -90,23 +80,17 @@ void CountDown::showFinalWord() {
     dispatchEventWith(COUNT_DONE, true);
     // A listener may have destroyed the count-down.
     if (!text_) return;
-    std::weak_ptr<CountDown> self = weakSelf();
     tween::Tweener::instance().to(text_, kFinalPopSeconds, {{"scale", 1.0}, {"alpha", 1.0}},
                                   {.delay = delayStart_, .ease = "elasticOut"});
-    tween::Tweener::instance().delayedCall(kFinalHold, [self] {
-        if (auto me = self.lock()) me->spinAway();
-    });
+    tween::Tweener::instance().delayedCall(kFinalHold, core::weakBind(this, &CountDown::spinAway));
 }
 
 void CountDown::spinAway() {
     if (!text_) return;
-    std::weak_ptr<CountDown> self = weakSelf();
     auto& tweener = tween::Tweener::instance();
     tweener.to(text_, kFinalShrinkSeconds, {{"scale", kFinalShrinkScale}});
     tweener.to(text_, kFinalFadeSeconds, {{"alpha", 0.0}, {"rotation", 360.0}},
-               {.onComplete = [self] {
-                   if (auto me = self.lock()) me->destroy();
-               }});
+               {.onComplete = core::weakBind(this, &CountDown::destroy)});
 }
 
 void CountDown::destroy() {

@@ -38,7 +38,6 @@ class CountDown : public gpu::Sprite {
     void showNext();
     void showFinalWord();
     void spinAway();
-    std::weak_ptr<CountDown> weakSelf();
 
     std::vector<std::string> sequence_;
     std::size_t shown_ = 0;
