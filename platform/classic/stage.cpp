@@ -308,6 +308,10 @@ void Layer::handlePointer(core::PointerEvent& event) {
         on = native_.get();
         global = device;
     }
+    // A listener of the first event may take the target off the stage and drop it: it is
+    // kept alive until every event of this touch has been sent.
+    const std::shared_ptr<DisplayObject> keepTarget =
+        target ? target->weak_from_this().lock() : nullptr;
     auto pressed = pressed_.find(event.id);
     if (target || pressed != pressed_.end()) claimed = true;
     Stage* other = on == overlay_.get() ? native_.get() : overlay_.get();

@@ -172,6 +172,30 @@ TEST(DisplayList, StageEventsAndClaims) {
     layer.nativeStage().removeChildren();
 }
 
+// A listener that takes the touched object off the stage on "mouseUp" drops the last
+// reference to it; the touch's other events still reach a live object.
+TEST(DisplayList, ATargetDroppedByItsFirstListenerStillGetsTheTouchsOtherEvents) {
+    Layer& layer = Layer::instance();
+    layer.nativeStage().removeChildren();
+    layer.overlay().removeChildren();
+    std::vector<std::string> seen;
+    {
+        auto target = box(10, 10, 20, 20);
+        target->addEventListener("mouseUp", [&seen](core::Event& e) {
+            seen.push_back(e.type);
+            Layer::instance().nativeStage().removeChildren();
+        });
+        target->addEventListener("touchEnd", [&seen](core::Event& e) { seen.push_back(e.type); });
+        layer.nativeStage().addChild(target);
+    }
+    core::PointerEvent down{1, core::TouchPhase::Began, 15, 15};
+    layer.handlePointer(down);
+    core::PointerEvent up{1, core::TouchPhase::Ended, 15, 15};
+    layer.handlePointer(up);
+    EXPECT_EQ(seen, (std::vector<std::string>{"mouseUp", "touchEnd"}));
+    EXPECT_EQ(layer.nativeStage().numChildren(), 0);
+}
+
 TEST(DisplayList, LayerSkipsUnchangedFramesAndDrawsOverlayInStageUnits) {
     core::setStageSize({1366, 768});
     Layer& layer = Layer::instance();
