@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Zentrova.h"
+#include "bench/racer/full_lap_scene.h"
 #include "games/DragonRacer/Race.h"
 #include "platform/assets/load_pump.h"
 #include "platform/assets/xml.h"
@@ -17,34 +18,6 @@
 #include "tests/support/harness.h"
 
 namespace {
-
-// Five full tiles, repeated (as many of each pool as five tiles in a row may take).
-const char* kCycle[] = {
-    R"(<tile type="water" point="200"><tileObjects>pillars,sheep,speedBoost</tileObjects>
-       <pillarType2>1</pillarType2><pillar2Y>300</pillar2Y><pillarType1>2</pillarType1><pillar1Y>350</pillar1Y>
-       <sheepPosition>272</sheepPosition><speedBoostPosition>2</speedBoostPosition></tile>)",
-    R"(<tile type="land" point="400"><tileObjects>spikes,fallingSpike,sheep,statue</tileObjects>
-       <spikeY>ceiling</spikeY><spikeType>bunch</spikeType><spikeSpeed>1</spikeSpeed>
-       <sheepPositionX>left</sheepPositionX><sheepPosition>ground</sheepPosition><statueType>0</statueType></tile>)",
-    R"(<tile type="hole" point="150"><tileObjects>pillar,tree,spikes</tileObjects><pillarType>3</pillarType>
-       <pillarPosition>320</pillarPosition><treeType>1</treeType><treePositionY>pillar</treePositionY>
-       <spikeY>floor</spikeY></tile>)",
-    R"(<tile type="land" point="300"><tileObjects>boulder,fallingSpike,sheep,statue,tree</tileObjects>
-       <boulderPosition>562</boulderPosition><spikeSpeed>1.5</spikeSpeed><sheepPosition>300</sheepPosition>
-       <rope>true</rope><statueType>1</statueType><statuePositionX>right</statuePositionX><treeType>0</treeType>
-       <treePositionX>left</treePositionX></tile>)",
-    R"(<tile type="water" point="250"><tileObjects>boat,spikes,speedBoost,tree</tileObjects>
-       <spikeY>both</spikeY><spikeType>single</spikeType><speedBoostPosition>0</speedBoostPosition>
-       <treeType>2</treeType></tile>)",
-};
-
-std::string fullLevel() {
-    std::string text =
-        R"(<Tiles><tile type="lowLand" point="-1"><tileObjects>base</tileObjects></tile>)";
-    for (int lap = 0; lap < 7; ++lap)
-        for (const char* tile : kCycle) text += tile;
-    return text + "</Tiles>";
-}
 
 struct Scene {
     Scene()
@@ -79,7 +52,7 @@ struct Scene {
             harness.frames(1);
         }
         if (!done) return false;
-        assets->addXml("Level_2", assets::parseXml(fullLevel()));
+        assets->addXml("Level_2", assets::parseXml(racerbench::fullLevel()));
         race = Race::make(assets, 2, "Sablewing", sm);
         if (!race) return false;
         std::static_pointer_cast<gpu::Sprite>(layer->root())->addChild(race);

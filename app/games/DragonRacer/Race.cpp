@@ -587,18 +587,14 @@ void Race::dropSheep() {
 }
 
 void Race::showPlus(bool three) {
-    const gpu::ImagePtr& picture = three ? plus3 : sheepPlus;
-    auto& tweener = tween::Tweener::instance();
-    tweener.killTweensOf(picture.get());
-    picture->setAlpha(1);
-    picture->setScale(0);
-    tweener.to(picture, 0.5, {{"scaleX", 1.0}, {"scaleY", 1.0}},
-               {.ease = "elasticOut",
-                .onComplete = core::weakBind(core::weakFrom(this), &Race::hideImage, picture)});
+    popIn(three ? plus3 : sheepPlus);
 }
 
 void Race::showMinus(bool three) {
-    const gpu::ImagePtr& picture = three ? minus3 : sheepMinus;
+    popIn(three ? minus3 : sheepMinus);
+}
+
+void Race::popIn(const gpu::ImagePtr& picture) {
     auto& tweener = tween::Tweener::instance();
     tweener.killTweensOf(picture.get());
     picture->setAlpha(1);

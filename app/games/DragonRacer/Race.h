@@ -153,6 +153,8 @@ class Race : public gpu::Sprite {
     void dropSheep();
     void showPlus(bool three = false);
     void showMinus(bool three = false);
+    // A sheep pop-up grows in with a bounce, then fades.
+    void popIn(const gpu::ImagePtr& picture);
     void hideImage(const gpu::ImagePtr& img);
     void blink(const gpu::ImagePtr& picture);
     void finishRace();
