@@ -39,6 +39,18 @@ std::string fullLevel() {
     return text + "</Tiles>";
 }
 
+bool loadEntries(testsupport::Harness& harness, assets::AssetSet& set,
+                 std::initializer_list<const char*> entries) {
+    for (const char* entry : entries) set.enqueue(entry);
+    bool done = false;
+    set.loadQueue([&](double ratio) { done = ratio >= 1; });
+    for (int frame = 0; frame < 3600 && !done; ++frame) {
+        assets::waitForLoadActivity(2);
+        harness.frames(1);
+    }
+    return done;
+}
+
 FullLapScene::FullLapScene()
     : harness(testsupport::HarnessOptions{
           .device = "desktop", .appDir = {}, .args = {"--window", "1366x768"}, .boot = false}) {
@@ -58,17 +70,10 @@ FullLapScene::~FullLapScene() {
 bool FullLapScene::loadLevel2() {
     if (harness.appDir().empty()) return false;
     assets = std::make_shared<assets::AssetSet>();
-    for (const char* entry :
-         {"textures/1x/DragonRacer/LevelAssets_2", "textures/1x/DragonRacer/Globals",
-          "particles/sheepPoof.pex", "particles/sheepPoof.png"})
-        assets->enqueue(entry);
-    bool done = false;
-    assets->loadQueue([&](double ratio) { done = ratio >= 1; });
-    for (int frame = 0; frame < 3600 && !done; ++frame) {
-        assets::waitForLoadActivity(2);
-        harness.frames(1);
-    }
-    if (!done) return false;
+    if (!loadEntries(harness, *assets,
+                     {"textures/1x/DragonRacer/LevelAssets_2", "textures/1x/DragonRacer/Globals",
+                      "particles/sheepPoof.pex", "particles/sheepPoof.png"}))
+        return false;
     world = RaceWorld::make(assets, 2, "Sablewing", assets::parseXml(fullLevel()));
     if (!world) return false;
     std::static_pointer_cast<gpu::Sprite>(layer->root())->addChild(world);

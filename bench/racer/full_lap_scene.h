@@ -1,6 +1,7 @@
 #pragma once
 // Level 2's race world on a lap whose tiles are all full, at top speed, with the poof's
 // particles emitting without end: the scene the racer benchmarks and the frame dumps share.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ namespace racerbench {
 // each pool as five tiles in a row may (three sheep, one rope, the boulder, a pillar of each
 // type, three spike rows...).
 std::string fullLevel();
+
+// Queues the pack's entries into `set` and runs frames until they have loaded (at most a
+// minute of frames); false when they did not.
+bool loadEntries(testsupport::Harness& harness, assets::AssetSet& set,
+                 std::initializer_list<const char*> entries);
 
 struct FullLapScene {
     // The harness and the display layer at 1366 × 768, no application booted.

@@ -11,7 +11,6 @@
 #include "Zentrova.h"
 #include "bench/racer/full_lap_scene.h"
 #include "games/DragonRacer/Race.h"
-#include "platform/assets/load_pump.h"
 #include "platform/assets/xml.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
@@ -39,19 +38,14 @@ struct Scene {
     }
     bool startRace() {
         assets = std::make_shared<assets::AssetSet>();
-        for (const char* entry : {"textures/1x/DragonRacer/LevelAssets_2",
-                                  "textures/1x/DragonRacer/Characters/Sablewing",
-                                  "textures/1x/DragonRacer/EnemyDragons",
-                                  "textures/1x/DragonRacer/Globals", "textures/1x/DragonRacer/HUD",
-                                  "particles/sheepPoof.pex", "particles/sheepPoof.png", "fonts"})
-            assets->enqueue(entry);
-        bool done = false;
-        assets->loadQueue([&](double ratio) { done = ratio >= 1; });
-        for (int n = 0; n < 3600 && !done; ++n) {
-            assets::waitForLoadActivity(2);
-            harness.frames(1);
-        }
-        if (!done) return false;
+        if (!racerbench::loadEntries(
+                harness, *assets,
+                {"textures/1x/DragonRacer/LevelAssets_2",
+                 "textures/1x/DragonRacer/Characters/Sablewing",
+                 "textures/1x/DragonRacer/EnemyDragons", "textures/1x/DragonRacer/Globals",
+                 "textures/1x/DragonRacer/HUD", "particles/sheepPoof.pex",
+                 "particles/sheepPoof.png", "fonts"}))
+            return false;
         assets->addXml("Level_2", assets::parseXml(racerbench::fullLevel()));
         race = Race::make(assets, 2, "Sablewing", sm);
         if (!race) return false;
