@@ -138,8 +138,9 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
             drawIcon(cr, t.icon, b.x + 70, b.y + b.h / 2, 90, colour("white"),
                      darker(colour(t.colour), 0.5));
         }
+        // A margin of 24 keeps the longest captions off the tile's rounded outline.
         drawTextCentred(cr, t.text, textX + (b.w - (textX - b.x)) / 2, b.y + b.h / 2,
-                        b.w - (textX - b.x) - 20, b.h * 0.6,
+                        b.w - (textX - b.x) - 48, b.h * 0.6,
                         words(38, colour("white"), darker(colour(t.colour), 0.55), 3));
     }
     // Social links: round badges with a letter each.
