@@ -27,6 +27,12 @@ struct Track {
 // record's state but keeps its track storage (and the names' buffers), and counts a new
 // generation so that handles to the tween it held expire.
 struct Tween {
+    // Room for this many properties in a new record, so that records taken in any order by
+    // tweens of up to this many properties never grow.
+    static constexpr std::size_t kTracksReserved = 4;
+
+    Tween() { trackStore.reserve(kTracksReserved); }
+
     std::uint64_t generation = 0;
     bool hasTarget = false;
     std::weak_ptr<core::PropertyTarget> target;
