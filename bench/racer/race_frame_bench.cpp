@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Zentrova.h"
-#include "bench/racer/counting_new.h"
 #include "bench/racer/full_lap_scene.h"
 #include "games/DragonRacer/Race.h"
 #include "platform/assets/xml.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/host.h"
 #include "platform/host/runtime.h"
+#include "tests/support/counting_new.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -82,17 +82,17 @@ void BM_Level2RaceFrame(benchmark::State& state) {
     scene.harness.frames(120);
     int markersShown = 0;
     long long framesAllocating = 0;
-    const long long before = racerbench::allocations();
+    const long long before = testsupport::allocationCount();
     for (auto _ : state) {
-        const long long start = racerbench::allocations();
+        const long long start = testsupport::allocationCount();
         scene.harness.host().step();  // as the run loop steps it (the script driver allocates)
         for (const auto& marker : scene.race->positionMarkers) markersShown += marker->visible();
-        framesAllocating += racerbench::allocations() != start;
+        framesAllocating += testsupport::allocationCount() != start;
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["markersShown"] = static_cast<double>(markersShown) / frames;
     state.counters["allocsPerFrame"] =
-        static_cast<double>(racerbench::allocations() - before) / frames;
+        static_cast<double>(testsupport::allocationCount() - before) / frames;
     state.counters["framesAllocating%"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["lap"] = scene.race->currentLap;
 }

@@ -8,35 +8,33 @@
 
 #include <vector>
 
-#include "bench/racer/counting_new.h"
 #include "bench/racer/full_lap_scene.h"
 #include "platform/gpu/software_canvas.h"
 #include "platform/host/runtime.h"
+#include "tests/support/counting_new.h"
 
 namespace {
 
-using racerbench::allocations;
-
 void BM_Level2FullAtTopSpeed(benchmark::State& state) {
     racerbench::FullLapScene scene;
-    scene.allocationCount = &allocations;
+    scene.allocationCount = &testsupport::allocationCount;
     if (!scene.loadLevel2()) {
         state.SkipWithError("no generated pack");
         return;
     }
     scene.harness.frames(scene.lapFrames());  // the first lap
     long long frames = 0, framesAllocating = 0;
-    const long long before = allocations();
+    const long long before = testsupport::allocationCount();
     scene.updateSeconds = 0;
     scene.framesFilling = 0;
     for (auto _ : state) {
-        const long long start = allocations();
+        const long long start = testsupport::allocationCount();
         scene.frame();
-        framesAllocating += allocations() != start;
+        framesAllocating += testsupport::allocationCount() != start;
         ++frames;
     }
     state.counters["allocsPerFrame"] =
-        static_cast<double>(allocations() - before) / static_cast<double>(frames);
+        static_cast<double>(testsupport::allocationCount() - before) / static_cast<double>(frames);
     state.counters["framesAllocating%"] =
         100.0 * static_cast<double>(framesAllocating) / static_cast<double>(frames);
     state.counters["refused"] = scene.world->refusedPlacements();
@@ -96,13 +94,13 @@ BENCHMARK(BM_Level2DrawThroughSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_EmptyStageFrame(benchmark::State& state) {
     racerbench::FullLapScene scene;
     long long frames = 0;
-    const long long before = allocations();
+    const long long before = testsupport::allocationCount();
     for (auto _ : state) {
         scene.frame();
         ++frames;
     }
     state.counters["allocsPerFrame"] =
-        static_cast<double>(allocations() - before) / static_cast<double>(frames);
+        static_cast<double>(testsupport::allocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EmptyStageFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -14,7 +14,8 @@ int EventDispatcher::addEventListener(const std::string& type, Listener listener
             if (e.type == type && e.key == key) return e.id;
         }
     }
-    Entry entry{nextListenerId_++, type, std::move(listener), key, priority};
+    Entry entry{nextListenerId_++, type, std::make_shared<Listener>(std::move(listener)), key,
+                priority};
     // Keep the list sorted by priority, descending; stable for equal priorities.
     auto pos = std::find_if(listeners_.begin(), listeners_.end(),
                             [&](const Entry& e) { return e.priority < priority; });
@@ -78,24 +79,27 @@ void EventDispatcher::invokeListeners(Event& event) {
     // The snapshot lives on the stack while it is small (every frame's "enterFrame" has one
     // listener), so an ordinary dispatch allocates nothing.
     constexpr std::size_t kInline = 4;
-    std::array<Listener, kInline> inlineSnapshot;
-    std::vector<Listener> snapshot;
+    std::array<std::shared_ptr<Listener>, kInline> inlineSnapshot;
+    std::vector<std::shared_ptr<Listener>> snapshot;
     std::size_t count = 0;
     for (const Entry& e : listeners_) {
         if (e.type != event.type) continue;
         if (count < kInline) {
             inlineSnapshot[count] = e.listener;
         } else {
-            if (snapshot.empty()) snapshot.assign(inlineSnapshot.begin(), inlineSnapshot.end());
+            if (snapshot.empty()) {
+                snapshot.reserve(listeners_.size());
+                snapshot.assign(inlineSnapshot.begin(), inlineSnapshot.end());
+            }
             snapshot.push_back(e.listener);
         }
         ++count;
     }
-    const std::span<Listener> listeners = count <= kInline
-                                              ? std::span<Listener>(inlineSnapshot.data(), count)
-                                              : std::span<Listener>(snapshot);
-    for (Listener& listener : listeners) {
-        listener(event);
+    const std::span<std::shared_ptr<Listener>> listeners =
+        count <= kInline ? std::span<std::shared_ptr<Listener>>(inlineSnapshot.data(), count)
+                         : std::span<std::shared_ptr<Listener>>(snapshot);
+    for (const std::shared_ptr<Listener>& listener : listeners) {
+        (*listener)(event);
         if (event.immediateStopped) break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ class EventDispatcher {
     struct Entry {
         int id;
         std::string type;
-        Listener listener;
+        // Shared, so that a dispatch's snapshot copies a pointer, never the callable (whose
+        // captures may not fit std::function's own small buffer).
+        std::shared_ptr<Listener> listener;
         ListenerKey key;
         int priority;
     };

@@ -9,8 +9,8 @@
 #include "platform/core/weak_bind.h"
 #include "platform/tween/callback.h"
 #include "platform/tween/tweener.h"
-#include "tests/platform/tween/counting_new.h"
 #include "tests/platform/tween/test_target.h"
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(NoAllocationTest, PlacingAgainAllocatesNothingOnceTheEngineHasWarmedUp) {
     auto obstacle = std::make_shared<Obstacle>();
     placeAndRun(obstacle);  // the engine grows its records and lists to what this needs
     const int fallsAfterWarmUp = obstacle->falls;
-    const long long before = allocationCount();
+    const long long before = testsupport::allocationCount();
     for (int round = 0; round < 20; ++round) placeAndRun(obstacle);
-    const long long made = allocationCount() - before;
+    const long long made = testsupport::allocationCount() - before;
     EXPECT_EQ(made, 0);
     // The rounds did run: each one's shake completed and made its spike fall.
     EXPECT_EQ(obstacle->falls, fallsAfterWarmUp * 21);
@@ -88,7 +88,7 @@ TEST(CallbackAllocationTest, CallablesUpToTheInlineRoomStayOffTheHeap) {
     std::array<double, 16> ballast{};
     long long inlineMade = 0, heapMade = 0;
     {
-        const long long before = allocationCount();
+        const long long before = testsupport::allocationCount();
         // A weak pointer and four numbers: 48 bytes.
         Callback fits = [weak, values] {
             if (auto c = weak.lock()) *c += static_cast<int>(values[3]);
@@ -98,13 +98,13 @@ TEST(CallbackAllocationTest, CallablesUpToTheInlineRoomStayOffTheHeap) {
         Callback moved = std::move(copy);
         moved();
         fits();
-        inlineMade = allocationCount() - before;
+        inlineMade = testsupport::allocationCount() - before;
     }
     {
-        const long long before = allocationCount();
+        const long long before = testsupport::allocationCount();
         Callback large = [weak, ballast] { (void)weak, (void)ballast; };
         Callback copy = large;
-        heapMade = allocationCount() - before;
+        heapMade = testsupport::allocationCount() - before;
     }
     EXPECT_EQ(inlineMade, 0);
     EXPECT_EQ(*counter, 8);

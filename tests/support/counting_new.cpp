@@ -1,6 +1,6 @@
 // The program's operator new, counting. It takes its memory from malloc, so free is the
 // matching release.
-#include "tests/platform/tween/counting_new.h"
+#include "tests/support/counting_new.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,7 +10,7 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
-long long allocationCount() {
+long long testsupport::allocationCount() {
     return gAllocations.load();
 }
 
