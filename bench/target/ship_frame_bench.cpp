@@ -42,6 +42,23 @@ void BM_ShipFrameFiguresHidden(benchmark::State& state) {
 }
 BENCHMARK(BM_ShipFrameFiguresHidden)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
+// The drawing alone: the ship's display tree drawn into a canvas, nothing advanced (after
+// a second of frames, so that the figures are up).
+void BM_ShipDrawOnly(benchmark::State& state) {
+    Ship& s = ship();
+    for (int i = 0; i < 60; ++i) s.frame();
+    std::vector<std::uint32_t> pixels(1366 * 768);
+    gpu::SoftwareCanvas canvas;
+    for (auto _ : state) {
+        canvas.attach(pixels.data(), 1366, 1366, 768);
+        canvas.clearBeneathDrawing(0xFF000000u);
+        gpu::DisplayLayer::current()->drawTree(canvas);
+        canvas.detach();
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_ShipDrawOnly)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
 struct Output {
     Output() {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_XRGB8888);

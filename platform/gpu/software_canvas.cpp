@@ -1,8 +1,10 @@
 #include "platform/gpu/software_canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "platform/gpu/span_blend.h"
 
@@ -39,6 +41,18 @@ std::uint32_t texel(const core::Image& texture, int x, int y) {
     return s;
 }
 
+// How many steps of d from f, at most `limit`, stay on source pixels lo to hi (in 16.16 fixed
+// point): the stretch of a row that needs no clamping.
+int stepsInside(long long f, long long d, int lo, int hi, int limit) {
+    const long long low = static_cast<long long>(lo) << 16;
+    const long long high = (static_cast<long long>(hi) << 16) | 0xFFFF;
+    if (f < low || f > high) return 0;
+    long long steps = limit;
+    if (d > 0) steps = (high - f) / d + 1;
+    if (d < 0) steps = (f - low) / -d + 1;
+    return static_cast<int>(std::min<long long>(steps, limit));
+}
+
 // A texel (bytes R, G, B, A) multiplied by a colour, still in the source's byte order.
 std::uint32_t tinted(std::uint32_t s, double r, double g, double b, double a) {
     auto mul = [](std::uint32_t c, double m) {
@@ -49,24 +63,97 @@ std::uint32_t tinted(std::uint32_t s, double r, double g, double b, double a) {
            mul(s >> 24, a) << 24;
 }
 
+// Frames of every canvas, so that a picture drawn by two canvases still tells frames apart.
+std::atomic<std::uint64_t> gFrames{0};
+
+// Whether a pixel the source leaves fully transparent is left as it was.
+bool clearKeepsFrame(BlendMode blend) {
+    return blend == BlendMode::Normal || blend == BlendMode::Auto || blend == BlendMode::Add;
+}
+
+// Blends n source pixels from column `from` of a row whose opacity runs are `row`: fully
+// transparent stretches are skipped, fully opaque ones copied when that is what blending does.
+void blendByRuns(std::uint32_t* out, const std::uint32_t* in, int from, int n,
+                 std::span<const OpacityRuns::Run> row, Tint tint, BlendMode blend,
+                 bool opaqueIsCopy) {
+    const int to = from + n;
+    auto run = std::upper_bound(row.begin(), row.end(), from,
+                                [](int x, const OpacityRuns::Run& r) { return x < r.end; });
+    for (int x = from; x < to && run != row.end(); ++run) {
+        const int end = std::min(run->end, to);
+        const int k = end - x;
+        if (run->kind == OpacityRuns::Kind::Opaque && opaqueIsCopy)
+            blendSpan(out, in, k, tint, BlendMode::None);
+        else if (run->kind != OpacityRuns::Kind::Clear)
+            blendSpan(out, in, k, tint, blend);
+        out += k, in += k, x = end;
+    }
+}
+
 }  // namespace
 
 void SoftwareCanvas::attach(std::uint32_t* pixels, int pitch, int width, int height) {
+    if (pixels_) fillPendingRows();
     pixels_ = pixels;
     pitch_ = pitch;
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    frame_ = ++gFrames;
     if (row_.size() < static_cast<std::size_t>(width_))
         row_.resize(static_cast<std::size_t>(width_));
 }
 
+void SoftwareCanvas::detach() {
+    if (pixels_) fillPendingRows();
+    pixels_ = nullptr;
+}
+
 void SoftwareCanvas::clear(std::uint32_t argb) {
     if (!pixels_) return;
+    frame_ = ++gFrames;
+    clearPending_ = false;
     for (int y = 0; y < height_; ++y)
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb);
 }
 
-void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex c[4], BlendMode blend) {
+void SoftwareCanvas::clearBeneathDrawing(std::uint32_t argb) {
+    if (!pixels_) return;
+    frame_ = ++gFrames;
+    clearPending_ = true;
+    clearColour_ = argb;
+    pendingRows_.assign(static_cast<std::size_t>(height_), 1);
+    rowsPending_ = height_;
+    if (rowsPending_ == 0) clearPending_ = false;
+}
+
+void SoftwareCanvas::settleRow(int y, int xb, int xe, BlendMode blend) {
+    pendingRows_[static_cast<std::size_t>(y)] = 0;
+    if (--rowsPending_ == 0) clearPending_ = false;
+    // A copy across the whole row leaves nothing of the clear to see.
+    if (blend == BlendMode::None && xb == 0 && xe == width_) return;
+    std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, clearColour_);
+}
+
+void SoftwareCanvas::fillPendingRows() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    for (int y = 0; y < height_; ++y)
+        if (pendingRows_[static_cast<std::size_t>(y)])
+            std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, clearColour_);
+}
+
+void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex corners[4],
+                              BlendMode blend, const OpacityRuns* runs) {
+    drawQuad(texture, nullptr, corners, blend, runs);
+}
+
+void SoftwareCanvas::drawQuad(const TextureSource& source, const QuadVertex corners[4],
+                              BlendMode blend) {
+    drawQuad(&source.pixels(), &source, corners, blend, nullptr);
+}
+
+void SoftwareCanvas::drawQuad(const core::Image* texture, const TextureSource* owner,
+                              const QuadVertex c[4], BlendMode blend, const OpacityRuns* runs) {
     if (!pixels_ || (texture && texture->empty())) return;
     const double x0 = c[0].x, y0 = c[0].y;
     const double ex = c[1].x - x0, ey = c[1].y - y0, fx = c[2].x - x0, fy = c[2].y - y0;
@@ -118,6 +205,11 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex c[4],
     const bool rowOfSource =
         texture && evenColour && std::abs(udx - 1) < 1e-5 && std::abs(vdx) < 1e-7;
     if (!texture && evenColour) std::fill_n(row_.begin(), xEnd - xBegin, 0xFFFFFFFFu);
+    if (rowOfSource && !runs && owner && clearKeepsFrame(blend)) runs = owner->opacityRuns(frame_);
+    if (runs && runs->height() != texture->height) runs = nullptr;
+    // Fully opaque stretches come out as the source itself: copied.
+    const bool opaqueIsCopy =
+        tint.none() && (blend == BlendMode::Normal || blend == BlendMode::Auto);
 
     for (int y = yBegin; y < yEnd; ++y) {
         const double yc = y + 0.5 - y0;
@@ -128,6 +220,7 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex c[4],
         const int xb = firstCentreAtOrAfter(span.lo, xBegin, xEnd);
         const int xe = firstCentreAtOrAfter(span.hi, xBegin, xEnd);
         if (xb >= xe) continue;
+        if (clearPending_ && pendingRows_[static_cast<std::size_t>(y)]) settleRow(y, xb, xe, blend);
         const int n = xe - xb;
         std::uint32_t* out = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + xb;
         const double xc = xb + 0.5;
@@ -142,9 +235,12 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex c[4],
             const double first = std::floor(u);
             if (first >= uLo && first + n - 1 <= uHi) {
                 const int tv = std::clamp(static_cast<int>(std::floor(v)), vLo, vHi);
-                const auto* source = reinterpret_cast<const std::uint32_t*>(
-                    texture->pixel(static_cast<int>(first), tv));
-                blendSpan(out, source, n, tint, blend);
+                const int from = static_cast<int>(first);
+                const auto* in = reinterpret_cast<const std::uint32_t*>(texture->pixel(from, tv));
+                if (runs && clearKeepsFrame(blend))
+                    blendByRuns(out, in, from, n, runs->row(tv), tint, blend, opaqueIsCopy);
+                else
+                    blendSpan(out, in, n, tint, blend);
                 continue;
             }
         }
@@ -156,10 +252,19 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex c[4],
             };
             long long fu = fixed(u), fv = fixed(v);
             const long long du = fixed(udx), dv = fixed(vdx);
-            for (int i = 0; i < n; ++i, fu += du, fv += dv) {
-                const int tu = static_cast<int>(std::clamp<long long>(fu >> 16, uLo, uHi));
-                const int tv = static_cast<int>(std::clamp<long long>(fv >> 16, vLo, vHi));
-                row_[static_cast<std::size_t>(i)] = texel(*texture, tu, tv);
+            for (int i = 0; i < n;) {
+                const int inside = std::min(stepsInside(fu, du, uLo, uHi, n - i),
+                                            stepsInside(fv, dv, vLo, vHi, n - i));
+                if (inside == 0) {
+                    const int tu = static_cast<int>(std::clamp<long long>(fu >> 16, uLo, uHi));
+                    const int tv = static_cast<int>(std::clamp<long long>(fv >> 16, vLo, vHi));
+                    row_[static_cast<std::size_t>(i)] = texel(*texture, tu, tv);
+                    ++i, fu += du, fv += dv;
+                    continue;
+                }
+                for (const int end = i + inside; i < end; ++i, fu += du, fv += dv)
+                    row_[static_cast<std::size_t>(i)] =
+                        texel(*texture, static_cast<int>(fu >> 16), static_cast<int>(fv >> 16));
             }
             blendSpan(out, row_.data(), n, tint, blend);
             continue;
