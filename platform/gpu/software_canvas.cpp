@@ -90,10 +90,105 @@ void blendByRuns(std::uint32_t* out, const std::uint32_t* in, int from, int n,
     }
 }
 
+// A quad as the canvas draws it: where it lies, how the source maps onto it, its colour.
+struct Geometry {
+    double x0 = 0, y0 = 0;
+    double sdx = 0, sdy = 0, tdx = 0, tdy = 0;  // the quad's own s, t per frame pixel
+    double us = 0, ut = 0, vs = 0, vt = 0, udx = 0, vdx = 0;
+    int xBegin = 0, xEnd = 0, yBegin = 0, yEnd = 0;
+    int uLo = 0, uHi = 0, vLo = 0, vHi = 0;  // source pixels are kept inside these
+    bool evenColour = false;
+    Tint tint;
+    bool rowOfSource = false;  // each row shows a run of one source row, unscaled
+};
+
+// False when the quad draws nothing.
+bool geometryOf(const core::Image* texture, const QuadVertex c[4], BlendMode blend, int width,
+                int height, Geometry& g) {
+    g.x0 = c[0].x, g.y0 = c[0].y;
+    const double ex = c[1].x - g.x0, ey = c[1].y - g.y0, fx = c[2].x - g.x0, fy = c[2].y - g.y0;
+    const double det = ex * fy - ey * fx;
+    if (!(std::abs(det) > 1e-9)) return false;  // no area, or not a finite position
+
+    double minX = g.x0, maxX = g.x0, minY = g.y0, maxY = g.y0;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, static_cast<double>(c[i].x));
+        maxX = std::max(maxX, static_cast<double>(c[i].x));
+        minY = std::min(minY, static_cast<double>(c[i].y));
+        maxY = std::max(maxY, static_cast<double>(c[i].y));
+    }
+    g.xBegin = firstCentreAtOrAfter(minX, 0, width);
+    g.xEnd = firstCentreAtOrAfter(maxX, 0, width);
+    g.yBegin = firstCentreAtOrAfter(minY, 0, height);
+    g.yEnd = firstCentreAtOrAfter(maxY, 0, height);
+    if (g.xBegin >= g.xEnd || g.yBegin >= g.yEnd) return false;
+
+    g.sdx = fy / det, g.sdy = -fx / det, g.tdx = -ey / det, g.tdy = ex / det;
+    g.us = c[1].u - c[0].u, g.ut = c[2].u - c[0].u;
+    g.vs = c[1].v - c[0].v, g.vt = c[2].v - c[0].v;
+    g.udx = g.us * g.sdx + g.ut * g.tdx, g.vdx = g.vs * g.sdx + g.vt * g.tdx;
+
+    auto same = [](const QuadVertex& p, const QuadVertex& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    g.evenColour = same(c[0], c[1]) && same(c[0], c[2]) && same(c[0], c[3]);
+    g.tint = Tint{c[0].r, c[0].g, c[0].b, c[0].a};
+    if (g.evenColour && g.tint.a == 0 && blend != BlendMode::None) return false;
+
+    if (texture) {
+        const float uMin = std::min({c[0].u, c[1].u, c[2].u, c[3].u});
+        const float uMax = std::max({c[0].u, c[1].u, c[2].u, c[3].u});
+        const float vMin = std::min({c[0].v, c[1].v, c[2].v, c[3].v});
+        const float vMax = std::max({c[0].v, c[1].v, c[2].v, c[3].v});
+        auto whole = [](double v, int low, int high) {
+            return static_cast<int>(
+                std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
+        };
+        g.uLo = whole(std::floor(uMin), 0, texture->width - 1);
+        g.uHi = whole(std::ceil(uMax) - 1, g.uLo, texture->width - 1);
+        g.vLo = whole(std::floor(vMin), 0, texture->height - 1);
+        g.vHi = whole(std::ceil(vMax) - 1, g.vLo, texture->height - 1);
+    }
+    g.rowOfSource = texture && g.evenColour && std::abs(g.udx - 1) < 1e-5 && std::abs(g.vdx) < 1e-7;
+    return true;
+}
+
+// One frame row of a quad: the pixels [xb, xe) whose centres lie inside, the quad's s, t at
+// the first centre and the source position u, v there.
+struct RowSpan {
+    int xb = 0, xe = 0;
+    double s = 0, t = 0, u = 0, v = 0;
+};
+
+bool rowSpanOf(const Geometry& g, const QuadVertex c[4], int y, RowSpan& r) {
+    const double yc = y + 0.5 - g.y0;
+    const double sBase = g.sdy * yc - g.sdx * g.x0, tBase = g.tdy * yc - g.tdx * g.x0;
+    Span span;
+    span.limit(g.sdx, sBase);
+    span.limit(g.tdx, tBase);
+    r.xb = firstCentreAtOrAfter(span.lo, g.xBegin, g.xEnd);
+    r.xe = firstCentreAtOrAfter(span.hi, g.xBegin, g.xEnd);
+    if (r.xb >= r.xe) return false;
+    const double xc = r.xb + 0.5;
+    r.s = sBase + g.sdx * xc, r.t = tBase + g.tdx * xc;
+    r.u = c[0].u + g.us * r.s + g.ut * r.t, r.v = c[0].v + g.vs * r.s + g.vt * r.t;
+    return true;
+}
+
+// For a quad whose rows are runs of source rows: the source column under xb and the source
+// row, when the whole run lies inside the quad's source rectangle.
+bool straightRowOf(const Geometry& g, const RowSpan& r, int& from, int& tv) {
+    const double first = std::floor(r.u);
+    if (!(first >= g.uLo && first + (r.xe - r.xb) - 1 <= g.uHi)) return false;
+    from = static_cast<int>(first);
+    tv = std::clamp(static_cast<int>(std::floor(r.v)), g.vLo, g.vHi);
+    return true;
+}
+
 }  // namespace
 
 void SoftwareCanvas::attach(std::uint32_t* pixels, int pitch, int width, int height) {
-    if (pixels_) fillPendingRows();
+    if (pixels_) drawWaiting();
     pixels_ = pixels;
     pitch_ = pitch;
     width_ = std::max(0, width);
@@ -104,26 +199,27 @@ void SoftwareCanvas::attach(std::uint32_t* pixels, int pitch, int width, int hei
 }
 
 void SoftwareCanvas::detach() {
-    if (pixels_) fillPendingRows();
+    if (pixels_) drawWaiting();
     pixels_ = nullptr;
 }
 
 void SoftwareCanvas::clear(std::uint32_t argb) {
     if (!pixels_) return;
+    drawWaiting();
     frame_ = ++gFrames;
-    clearPending_ = false;
     for (int y = 0; y < height_; ++y)
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb);
 }
 
 void SoftwareCanvas::clearBeneathDrawing(std::uint32_t argb) {
     if (!pixels_) return;
+    drawWaiting();
     frame_ = ++gFrames;
-    clearPending_ = true;
     clearColour_ = argb;
     pendingRows_.assign(static_cast<std::size_t>(height_), 1);
     rowsPending_ = height_;
-    if (rowsPending_ == 0) clearPending_ = false;
+    clearPending_ = rowsPending_ > 0;
+    waiting_ = true;
 }
 
 void SoftwareCanvas::settleRow(int y, int xb, int xe, BlendMode blend) {
@@ -144,121 +240,156 @@ void SoftwareCanvas::fillPendingRows() {
 
 void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex corners[4],
                               BlendMode blend, const OpacityRuns* runs) {
-    drawQuad(texture, nullptr, corners, blend, runs);
-}
-
-void SoftwareCanvas::drawQuad(const TextureSource& source, const QuadVertex corners[4],
-                              BlendMode blend) {
-    drawQuad(&source.pixels(), &source, corners, blend, nullptr);
-}
-
-void SoftwareCanvas::drawQuad(const core::Image* texture, const TextureSource* owner,
-                              const QuadVertex c[4], BlendMode blend, const OpacityRuns* runs) {
     if (!pixels_ || (texture && texture->empty())) return;
-    const double x0 = c[0].x, y0 = c[0].y;
-    const double ex = c[1].x - x0, ey = c[1].y - y0, fx = c[2].x - x0, fy = c[2].y - y0;
-    const double det = ex * fy - ey * fx;
-    if (!(std::abs(det) > 1e-9)) return;  // no area, or not a finite position
+    Quad quad;
+    quad.texture = texture;
+    std::copy_n(corners, 4, quad.corners);
+    quad.blend = blend;
+    quad.runs = runs;
+    if (!waiting_) return draw(quad, 0);
+    quads_.push_back(std::move(quad));
+}
 
-    double minX = x0, maxX = x0, minY = y0, maxY = y0;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, static_cast<double>(c[i].x));
-        maxX = std::max(maxX, static_cast<double>(c[i].x));
-        minY = std::min(minY, static_cast<double>(c[i].y));
-        maxY = std::max(maxY, static_cast<double>(c[i].y));
+void SoftwareCanvas::drawQuad(const std::shared_ptr<const TextureSource>& source,
+                              const QuadVertex corners[4], BlendMode blend) {
+    if (!pixels_ || !source || source->pixels().empty()) return;
+    Quad quad;
+    quad.texture = &source->pixels();
+    std::copy_n(corners, 4, quad.corners);
+    quad.blend = blend;
+    if (!waiting_) {
+        quad.owner = source;
+        return draw(quad, 0);
     }
-    const int xBegin = firstCentreAtOrAfter(minX, 0, width_);
-    const int xEnd = firstCentreAtOrAfter(maxX, 0, width_);
-    const int yBegin = firstCentreAtOrAfter(minY, 0, height_);
-    const int yEnd = firstCentreAtOrAfter(maxY, 0, height_);
-    if (xBegin >= xEnd || yBegin >= yEnd) return;
+    quad.owner = source;
+    quads_.push_back(std::move(quad));
+}
 
-    // The quad's own coordinates s, t (0..1 across it) at a point X, Y of the frame.
-    const double sdx = fy / det, sdy = -fx / det, tdx = -ey / det, tdy = ex / det;
-    const double us = c[1].u - c[0].u, ut = c[2].u - c[0].u;
-    const double vs = c[1].v - c[0].v, vt = c[2].v - c[0].v;
-    const double udx = us * sdx + ut * tdx, vdx = vs * sdx + vt * tdx;
-
-    auto same = [](const QuadVertex& p, const QuadVertex& q) {
-        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
-    };
-    const bool evenColour = same(c[0], c[1]) && same(c[0], c[2]) && same(c[0], c[3]);
-    const Tint tint{c[0].r, c[0].g, c[0].b, c[0].a};
-    if (evenColour && tint.a == 0 && blend != BlendMode::None) return;
-
-    // Source pixels are kept inside the quad's source rectangle.
-    int uLo = 0, uHi = 0, vLo = 0, vHi = 0;
-    if (texture) {
-        const float uMin = std::min({c[0].u, c[1].u, c[2].u, c[3].u});
-        const float uMax = std::max({c[0].u, c[1].u, c[2].u, c[3].u});
-        const float vMin = std::min({c[0].v, c[1].v, c[2].v, c[3].v});
-        const float vMax = std::max({c[0].v, c[1].v, c[2].v, c[3].v});
-        auto whole = [](double v, int low, int high) {
-            return static_cast<int>(
-                std::clamp(v, static_cast<double>(low), static_cast<double>(high)));
-        };
-        uLo = whole(std::floor(uMin), 0, texture->width - 1);
-        uHi = whole(std::ceil(uMax) - 1, uLo, texture->width - 1);
-        vLo = whole(std::floor(vMin), 0, texture->height - 1);
-        vHi = whole(std::ceil(vMax) - 1, vLo, texture->height - 1);
+void SoftwareCanvas::drawWaiting() {
+    if (waiting_) {
+        waiting_ = false;
+        findCovers();
+        for (std::size_t i = 0; i < quads_.size(); ++i)
+            draw(quads_[i], static_cast<std::uint32_t>(i));
+        quads_.clear();
+        covers_.clear();
+        coverStart_.clear();
     }
-    const bool rowOfSource =
-        texture && evenColour && std::abs(udx - 1) < 1e-5 && std::abs(vdx) < 1e-7;
-    if (!texture && evenColour) std::fill_n(row_.begin(), xEnd - xBegin, 0xFFFFFFFFu);
-    if (rowOfSource && !runs && owner && clearKeepsFrame(blend)) runs = owner->opacityRuns(frame_);
+    fillPendingRows();
+}
+
+// Where each waiting quad hides what lies beneath: the opaque runs of upright, unscaled
+// pictures drawn over (a fully opaque pixel comes out as the source pixel whatever was
+// there), and the whole rows of such pictures copied.
+void SoftwareCanvas::findCovers() {
+    found_.clear();
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        Quad& quad = quads_[i];
+        const bool copy = quad.blend == BlendMode::None;
+        const bool over = quad.blend == BlendMode::Normal || quad.blend == BlendMode::Auto;
+        if (!quad.texture || !(copy || over)) continue;
+        Geometry g;
+        if (!geometryOf(quad.texture, quad.corners, quad.blend, width_, height_, g)) continue;
+        if (!g.rowOfSource || (over && g.tint.a != 255)) continue;
+        if (!quad.runs && quad.owner) quad.runs = quad.owner->opacityRuns(frame_);
+        if (quad.runs && quad.runs->height() != quad.texture->height) quad.runs = nullptr;
+        if (over && !quad.runs) continue;
+        const auto index = static_cast<std::uint32_t>(i);
+        for (int y = g.yBegin; y < g.yEnd; ++y) {
+            RowSpan r;
+            int from = 0, tv = 0;
+            if (!rowSpanOf(g, quad.corners, y, r) || !straightRowOf(g, r, from, tv)) continue;
+            if (copy) {
+                found_.push_back({y, {r.xb, r.xe, index}});
+                continue;
+            }
+            const int to = from + (r.xe - r.xb);
+            int x = 0;
+            for (const OpacityRuns::Run& run : quad.runs->row(tv)) {
+                const int a = std::max(x, from), b = std::min(run.end, to);
+                if (run.kind == OpacityRuns::Kind::Opaque && a < b)
+                    found_.push_back({y, {r.xb + a - from, r.xb + b - from, index}});
+                x = run.end;
+                if (x >= to) break;
+            }
+        }
+    }
+    // By row.
+    coverStart_.assign(static_cast<std::size_t>(height_) + 1, 0);
+    for (const auto& [y, cover] : found_) ++coverStart_[static_cast<std::size_t>(y) + 1];
+    for (std::size_t y = 1; y < coverStart_.size(); ++y) coverStart_[y] += coverStart_[y - 1];
+    covers_.resize(found_.size());
+    coverNext_.assign(coverStart_.begin(), coverStart_.end() - 1);
+    for (const auto& [y, cover] : found_)
+        covers_[coverNext_[static_cast<std::size_t>(y)]++] = cover;
+}
+
+void SoftwareCanvas::draw(const Quad& quad, std::uint32_t index) {
+    const core::Image* texture = quad.texture;
+    const QuadVertex* c = quad.corners;
+    const BlendMode blend = quad.blend;
+    Geometry g;
+    if (!geometryOf(texture, c, blend, width_, height_, g)) return;
+    const Tint tint = g.tint;
+    const OpacityRuns* runs = quad.runs;
+    if (g.rowOfSource && !runs && quad.owner && clearKeepsFrame(blend))
+        runs = quad.owner->opacityRuns(frame_);
     if (runs && runs->height() != texture->height) runs = nullptr;
     // Fully opaque stretches come out as the source itself: copied.
     const bool opaqueIsCopy =
         tint.none() && (blend == BlendMode::Normal || blend == BlendMode::Auto);
+    const bool covered = !covers_.empty();
+    if (!texture && g.evenColour) std::fill_n(row_.begin(), g.xEnd - g.xBegin, 0xFFFFFFFFu);
 
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double yc = y + 0.5 - y0;
-        const double sBase = sdy * yc - sdx * x0, tBase = tdy * yc - tdx * x0;
-        Span span;
-        span.limit(sdx, sBase);
-        span.limit(tdx, tBase);
-        const int xb = firstCentreAtOrAfter(span.lo, xBegin, xEnd);
-        const int xe = firstCentreAtOrAfter(span.hi, xBegin, xEnd);
-        if (xb >= xe) continue;
+    for (int y = g.yBegin; y < g.yEnd; ++y) {
+        RowSpan r;
+        if (!rowSpanOf(g, c, y, r)) continue;
+        const int xb = r.xb, xe = r.xe;
         if (clearPending_ && pendingRows_[static_cast<std::size_t>(y)]) settleRow(y, xb, xe, blend);
         const int n = xe - xb;
         std::uint32_t* out = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + xb;
-        const double xc = xb + 0.5;
-        const double s = sBase + sdx * xc, t = tBase + tdx * xc;
 
-        if (!texture && evenColour) {
+        if (!texture && g.evenColour) {
             blendSpan(out, row_.data(), n, tint, blend);
             continue;
         }
-        const double u = c[0].u + us * s + ut * t, v = c[0].v + vs * s + vt * t;
-        if (rowOfSource) {
-            const double first = std::floor(u);
-            if (first >= uLo && first + n - 1 <= uHi) {
-                const int tv = std::clamp(static_cast<int>(std::floor(v)), vLo, vHi);
-                const int from = static_cast<int>(first);
-                const auto* in = reinterpret_cast<const std::uint32_t*>(texture->pixel(from, tv));
+        int from = 0, tv = 0;
+        if (g.rowOfSource && straightRowOf(g, r, from, tv)) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(texture->pixel(from, tv));
+            auto piece = [&](int a, int b) {
                 if (runs && clearKeepsFrame(blend))
-                    blendByRuns(out, in, from, n, runs->row(tv), tint, blend, opaqueIsCopy);
+                    blendByRuns(out + a, in + a, from + a, b - a, runs->row(tv), tint, blend,
+                                opaqueIsCopy);
                 else
-                    blendSpan(out, in, n, tint, blend);
+                    blendSpan(out + a, in + a, b - a, tint, blend);
+            };
+            if (!covered || !visiblePieces(y, xb, xe, index)) {
+                piece(0, n);
                 continue;
             }
+            int x = 0;
+            for (const Cover& hidden : rowCovers_) {
+                if (hidden.from > x) piece(x, hidden.from);
+                x = std::max(x, hidden.to);
+            }
+            if (x < n) piece(x, n);
+            continue;
         }
-        if (evenColour) {
+        if (g.evenColour) {
             // Scaled, turned or mirrored: the source pixels under each centre, gathered.
             constexpr double kOne = 65536;
             auto fixed = [](double value) {
                 return static_cast<long long>(std::floor(value * kOne));
             };
-            long long fu = fixed(u), fv = fixed(v);
-            const long long du = fixed(udx), dv = fixed(vdx);
+            long long fu = fixed(r.u), fv = fixed(r.v);
+            const long long du = fixed(g.udx), dv = fixed(g.vdx);
             for (int i = 0; i < n;) {
-                const int inside = std::min(stepsInside(fu, du, uLo, uHi, n - i),
-                                            stepsInside(fv, dv, vLo, vHi, n - i));
+                const int inside = std::min(stepsInside(fu, du, g.uLo, g.uHi, n - i),
+                                            stepsInside(fv, dv, g.vLo, g.vHi, n - i));
                 if (inside == 0) {
-                    const int tu = static_cast<int>(std::clamp<long long>(fu >> 16, uLo, uHi));
-                    const int tv = static_cast<int>(std::clamp<long long>(fv >> 16, vLo, vHi));
-                    row_[static_cast<std::size_t>(i)] = texel(*texture, tu, tv);
+                    const int tu = static_cast<int>(std::clamp<long long>(fu >> 16, g.uLo, g.uHi));
+                    const int tw = static_cast<int>(std::clamp<long long>(fv >> 16, g.vLo, g.vHi));
+                    row_[static_cast<std::size_t>(i)] = texel(*texture, tu, tw);
                     ++i, fu += du, fv += dv;
                     continue;
                 }
@@ -271,16 +402,18 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const TextureSource* o
         }
         // Corners of different colours: the colour follows the quad's coordinates.
         for (int i = 0; i < n; ++i) {
-            const double si = s + sdx * i, ti = t + tdx * i;
+            const double si = r.s + g.sdx * i, ti = r.t + g.tdx * i;
             auto mix = [&](std::uint8_t QuadVertex::*field) {
                 return c[0].*field + (c[1].*field - c[0].*field) * si +
                        (c[2].*field - c[0].*field) * ti;
             };
             std::uint32_t source = 0xFFFFFFFFu;
             if (texture) {
-                const int tu = std::clamp(static_cast<int>(std::floor(u + udx * i)), uLo, uHi);
-                const int tv = std::clamp(static_cast<int>(std::floor(v + vdx * i)), vLo, vHi);
-                source = texel(*texture, tu, tv);
+                const int tu =
+                    std::clamp(static_cast<int>(std::floor(r.u + g.udx * i)), g.uLo, g.uHi);
+                const int tw =
+                    std::clamp(static_cast<int>(std::floor(r.v + g.vdx * i)), g.vLo, g.vHi);
+                source = texel(*texture, tu, tw);
             }
             row_[static_cast<std::size_t>(i)] =
                 tinted(source, mix(&QuadVertex::r), mix(&QuadVertex::g), mix(&QuadVertex::b),
@@ -288,6 +421,23 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const TextureSource* o
         }
         blendSpan(out, row_.data(), n, Tint{}, blend);
     }
+}
+
+// The covers of row y by quads drawn after quad `index`, cut to [xb, xe), made relative to xb
+// and sorted into rowCovers_; false when there are none.
+bool SoftwareCanvas::visiblePieces(int y, int xb, int xe, std::uint32_t index) {
+    rowCovers_.clear();
+    const std::uint32_t end = coverStart_[static_cast<std::size_t>(y) + 1];
+    for (std::uint32_t k = coverStart_[static_cast<std::size_t>(y)]; k < end; ++k) {
+        const Cover& cover = covers_[k];
+        if (cover.index <= index) continue;
+        const int a = std::max(cover.from, xb), b = std::min(cover.to, xe);
+        if (a < b) rowCovers_.push_back({a - xb, b - xb, cover.index});
+    }
+    if (rowCovers_.empty()) return false;
+    std::sort(rowCovers_.begin(), rowCovers_.end(),
+              [](const Cover& p, const Cover& q) { return p.from < q.from; });
+    return true;
 }
 
 }  // namespace gpu

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/image.h"
@@ -22,14 +23,16 @@ class SoftwareCanvas {
   public:
     // The pixels to draw into, `pitch` words apart row to row; they must outlive the drawing.
     void attach(std::uint32_t* pixels, int pitch, int width, int height);
-    // Finishes a clear still pending, then lets go of the pixels.
+    // Draws what waits and finishes a pending clear, then lets go of the pixels.
     void detach();
     bool attached() const { return pixels_ != nullptr; }
 
     void clear(std::uint32_t argb);
-    // The same as clear(), but each row is filled only when something is first drawn into it,
-    // and not at all when that is a copy (BlendMode::None) across the whole row; the rows left
-    // are filled at detach(). Read the pixels only after detach().
+    // Starts a frame that is cleared and drawn at detach(), in one go: each row is filled only
+    // where something is drawn into it and not at all when a copy (BlendMode::None) covers it
+    // whole; and no pixel is drawn that an upright, unscaled picture drawn later covers with
+    // its opaque pixels (or copies over). The pixels are the same as clearing and drawing each
+    // quad at once. Pictures passed until then must stay unchanged until detach().
     void clearBeneathDrawing(std::uint32_t argb);
     // Numbers the frames drawn: it moves on at every attach() and clear.
     std::uint64_t frame() const { return frame_; }
@@ -39,11 +42,26 @@ class SoftwareCanvas {
     void drawQuad(const core::Image* texture, const QuadVertex corners[4], BlendMode blend,
                   const OpacityRuns* runs = nullptr);
     // A texture source's pixels, with their opacity runs once the source has them.
-    void drawQuad(const TextureSource& source, const QuadVertex corners[4], BlendMode blend);
+    void drawQuad(const std::shared_ptr<const TextureSource>& source, const QuadVertex corners[4],
+                  BlendMode blend);
 
   private:
-    void drawQuad(const core::Image* texture, const TextureSource* owner,
-                  const QuadVertex corners[4], BlendMode blend, const OpacityRuns* runs);
+    struct Quad {
+        const core::Image* texture = nullptr;
+        std::shared_ptr<const TextureSource> owner;  // kept until drawn
+        QuadVertex corners[4];
+        BlendMode blend = BlendMode::Normal;
+        const OpacityRuns* runs = nullptr;
+    };
+    // A stretch [from, to) of a frame row that quad `index` covers with pixels of its own.
+    struct Cover {
+        int from, to;
+        std::uint32_t index;
+    };
+    void draw(const Quad& quad, std::uint32_t index);
+    void drawWaiting();
+    void findCovers();
+    bool visiblePieces(int y, int xb, int xe, std::uint32_t index);
     // Before row y is drawn into over [xb, xe).
     void settleRow(int y, int xb, int xe, BlendMode blend);
     void fillPendingRows();
@@ -56,6 +74,13 @@ class SoftwareCanvas {
     int rowsPending_ = 0;
     bool clearPending_ = false;
     std::uint32_t clearColour_ = 0;
+    bool waiting_ = false;  // quads are kept for detach()
+    std::vector<Quad> quads_;
+    std::vector<Cover> covers_;              // by row: row y's from coverStart_[y]
+    std::vector<std::uint32_t> coverStart_;  // height + 1 entries
+    std::vector<std::uint32_t> coverNext_;
+    std::vector<std::pair<int, Cover>> found_;
+    std::vector<Cover> rowCovers_;
 };
 
 }  // namespace gpu

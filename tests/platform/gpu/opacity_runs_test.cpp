@@ -220,6 +220,63 @@ TEST_F(WaitingClearTest, AnythingElseIsDrawnOverTheClearedRow) {
     for (std::uint32_t p : frame) EXPECT_NE(p, kStale);
 }
 
+// A picture of 16 × 2 in one colour, with the alpha of each column given by `alphas` as in
+// fromRows.
+core::Image plain(std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::string& alphas) {
+    core::Image image(16, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            const char c = alphas[static_cast<std::size_t>(x)];
+            p[0] = r, p[1] = g, p[2] = b, p[3] = c == '.' ? 0 : c == '#' ? 255 : 128;
+        }
+    return image;
+}
+
+TEST_F(WaitingClearTest, PixelsCoveredByALaterOpaquePictureComeOutAsIfDrawnInTurn) {
+    canvas.detach();
+    frame.assign(16 * 2, kStale);
+    canvas.attach(frame.data(), 16, 16, 2);
+    canvas.clearBeneathDrawing(kGrey);
+    const core::Image red = plain(255, 0, 0, std::string(16, '#'));
+    const core::Image blue = plain(0, 0, 255, "........########");
+    const core::Image green = plain(0, 255, 0, "########........");
+    const OpacityRuns redRuns(red), blueRuns(blue), greenRuns(green);
+    auto picture = [&](const core::Image& image, const OpacityRuns& runs, BlendMode blend,
+                       std::uint8_t alpha) {
+        const Tint t{255, 255, 255, alpha};
+        const QuadVertex c[4] = {corner(0, 0, 0, 0, t), corner(16, 0, 16, 0, t),
+                                 corner(0, 2, 0, 2, t), corner(16, 2, 16, 2, t)};
+        canvas.drawQuad(&image, c, blend, &runs);
+    };
+    auto white = [&](float x0, float x1, std::uint8_t alpha) {
+        const Tint t{255, 255, 255, alpha};
+        const QuadVertex c[4] = {corner(x0, 0, 0, 0, t), corner(x1, 0, 0, 0, t),
+                                 corner(x0, 2, 0, 0, t), corner(x1, 2, 0, 0, t)};
+        canvas.drawQuad(nullptr, c, BlendMode::Normal);
+    };
+    picture(red, redRuns, BlendMode::None, 255);        // the bottom picture, copied
+    white(0, 16, 128);                                  // half-transparent, between
+    picture(blue, blueRuns, BlendMode::Normal, 255);    // hides the right half
+    white(12, 16, 128);                                 // over the blue
+    picture(green, greenRuns, BlendMode::Normal, 128);  // half-transparent: hides nothing
+    canvas.detach();
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            std::uint32_t expected;
+            // red under white at 128: 255, 128 + 0, 128 + 0; then green at 128 over it:
+            // 0 + 255 * 127 / 255, 128 + 128 * 127 / 255, 0 + 128 * 127 / 255
+            if (x < 8)
+                expected = 0xFF7FBF3Fu;
+            else if (x < 12)
+                expected = 0xFF0000FFu;
+            else  // blue under white at 128: 128 + 0, 128 + 0, 128 + 127
+                expected = 0xFF8080FFu;
+            EXPECT_EQ(frame[static_cast<std::size_t>(y * 16 + x)], expected) << x << ", " << y;
+        }
+    }
+}
+
 TEST(SpanBlendTail, SpansOfAnyLengthMatchThePixelLoopAndStopAtTheirEnd) {
     std::mt19937 random(5);
     std::uniform_int_distribution<std::uint32_t> any;
