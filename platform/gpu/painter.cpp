@@ -199,7 +199,7 @@ void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadV
             ++drawCalls_;
         }
         if (source)
-            canvas_->drawQuad(std::shared_ptr<const TextureSource>(source), corners, blend);
+            canvas_->drawQuad(source, corners, blend);
         else
             canvas_->drawQuad(nullptr, corners, blend);
         return;

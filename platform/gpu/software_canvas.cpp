@@ -41,6 +41,8 @@ std::uint32_t texel(const core::Image& texture, int x, int y) {
     return s;
 }
 
+constexpr int kLongRow = 48;
+
 // How many steps of d from f, at most `limit`, stay on source pixels lo to hi (in 16.16 fixed
 // point): the stretch of a row that needs no clamping.
 int stepsInside(long long f, long long d, int lo, int hi, int limit) {
@@ -90,17 +92,7 @@ void blendByRuns(std::uint32_t* out, const std::uint32_t* in, int from, int n,
     }
 }
 
-// A quad as the canvas draws it: where it lies, how the source maps onto it, its colour.
-struct Geometry {
-    double x0 = 0, y0 = 0;
-    double sdx = 0, sdy = 0, tdx = 0, tdy = 0;  // the quad's own s, t per frame pixel
-    double us = 0, ut = 0, vs = 0, vt = 0, udx = 0, vdx = 0;
-    int xBegin = 0, xEnd = 0, yBegin = 0, yEnd = 0;
-    int uLo = 0, uHi = 0, vLo = 0, vHi = 0;  // source pixels are kept inside these
-    bool evenColour = false;
-    Tint tint;
-    bool rowOfSource = false;  // each row shows a run of one source row, unscaled
-};
+using Geometry = QuadGeometry;
 
 // False when the quad draws nothing.
 bool geometryOf(const core::Image* texture, const QuadVertex c[4], BlendMode blend, int width,
@@ -250,18 +242,16 @@ void SoftwareCanvas::drawQuad(const core::Image* texture, const QuadVertex corne
     quads_.push_back(std::move(quad));
 }
 
-void SoftwareCanvas::drawQuad(const std::shared_ptr<const TextureSource>& source,
+void SoftwareCanvas::drawQuad(const std::shared_ptr<TextureSource>& source,
                               const QuadVertex corners[4], BlendMode blend) {
     if (!pixels_ || !source || source->pixels().empty()) return;
     Quad quad;
     quad.texture = &source->pixels();
+    quad.owner = source.get();
     std::copy_n(corners, 4, quad.corners);
     quad.blend = blend;
-    if (!waiting_) {
-        quad.owner = source;
-        return draw(quad, 0);
-    }
-    quad.owner = source;
+    if (!waiting_) return draw(quad, 0);
+    quad.kept = source;
     quads_.push_back(std::move(quad));
 }
 
@@ -288,9 +278,14 @@ void SoftwareCanvas::findCovers() {
         const bool copy = quad.blend == BlendMode::None;
         const bool over = quad.blend == BlendMode::Normal || quad.blend == BlendMode::Auto;
         if (!quad.texture || !(copy || over)) continue;
-        Geometry g;
-        if (!geometryOf(quad.texture, quad.corners, quad.blend, width_, height_, g)) continue;
-        if (!g.rowOfSource || (over && g.tint.a != 255)) continue;
+        if (over && quad.corners[0].a != 255) continue;
+        quad.shape =
+            geometryOf(quad.texture, quad.corners, quad.blend, width_, height_, quad.geometry)
+                ? Quad::Shape::Known
+                : Quad::Shape::Empty;
+        const Geometry& g = quad.geometry;
+        if (quad.shape == Quad::Shape::Empty || !g.rowOfSource || (over && g.tint.a != 255))
+            continue;
         if (!quad.runs && quad.owner) quad.runs = quad.owner->opacityRuns(frame_);
         if (quad.runs && quad.runs->height() != quad.texture->height) quad.runs = nullptr;
         if (over && !quad.runs) continue;
@@ -328,8 +323,12 @@ void SoftwareCanvas::draw(const Quad& quad, std::uint32_t index) {
     const core::Image* texture = quad.texture;
     const QuadVertex* c = quad.corners;
     const BlendMode blend = quad.blend;
-    Geometry g;
-    if (!geometryOf(texture, c, blend, width_, height_, g)) return;
+    if (quad.shape == Quad::Shape::Empty) return;
+    Geometry computed;
+    if (quad.shape == Quad::Shape::Unknown &&
+        !geometryOf(texture, c, blend, width_, height_, computed))
+        return;
+    const Geometry& g = quad.shape == Quad::Shape::Known ? quad.geometry : computed;
     const Tint tint = g.tint;
     const OpacityRuns* runs = quad.runs;
     if (g.rowOfSource && !runs && quad.owner && clearKeepsFrame(blend))
@@ -384,8 +383,11 @@ void SoftwareCanvas::draw(const Quad& quad, std::uint32_t index) {
             long long fu = fixed(r.u), fv = fixed(r.v);
             const long long du = fixed(g.udx), dv = fixed(g.vdx);
             for (int i = 0; i < n;) {
-                const int inside = std::min(stepsInside(fu, du, g.uLo, g.uHi, n - i),
-                                            stepsInside(fv, dv, g.vLo, g.vHi, n - i));
+                // Short rows are not worth working out where clamping may be left out.
+                const int inside = n < kLongRow
+                                       ? 0
+                                       : std::min(stepsInside(fu, du, g.uLo, g.uHi, n - i),
+                                                  stepsInside(fv, dv, g.vLo, g.vHi, n - i));
                 if (inside == 0) {
                     const int tu = static_cast<int>(std::clamp<long long>(fu >> 16, g.uLo, g.uHi));
                     const int tw = static_cast<int>(std::clamp<long long>(fv >> 16, g.vLo, g.vHi));

@@ -6,9 +6,22 @@
 #include "platform/core/image.h"
 #include "platform/gpu/quad_vertex.h"
 #include "platform/gpu/render_state.h"
+#include "platform/gpu/span_blend.h"
 #include "platform/gpu/texture.h"
 
 namespace gpu {
+
+// A quad as the software canvas draws it: where it lies, how the source maps onto it, its colour.
+struct QuadGeometry {
+    double x0 = 0, y0 = 0;
+    double sdx = 0, sdy = 0, tdx = 0, tdy = 0;  // the quad's own s, t per frame pixel
+    double us = 0, ut = 0, vs = 0, vt = 0, udx = 0, vdx = 0;
+    int xBegin = 0, xEnd = 0, yBegin = 0, yEnd = 0;
+    int uLo = 0, uHi = 0, vLo = 0, vHi = 0;  // source pixels are kept inside these
+    bool evenColour = false;
+    Tint tint;
+    bool rowOfSource = false;  // each row shows a run of one source row, unscaled
+};
 
 // Draws quads straight into a frame's pixels (0xAARRGGBB words) on the CPU: the software
 // renderer's path, in place of SDL's triangle filler, which steps and blends one pixel at a
@@ -42,16 +55,19 @@ class SoftwareCanvas {
     void drawQuad(const core::Image* texture, const QuadVertex corners[4], BlendMode blend,
                   const OpacityRuns* runs = nullptr);
     // A texture source's pixels, with their opacity runs once the source has them.
-    void drawQuad(const std::shared_ptr<const TextureSource>& source, const QuadVertex corners[4],
+    void drawQuad(const std::shared_ptr<TextureSource>& source, const QuadVertex corners[4],
                   BlendMode blend);
 
   private:
     struct Quad {
         const core::Image* texture = nullptr;
-        std::shared_ptr<const TextureSource> owner;  // kept until drawn
+        const TextureSource* owner = nullptr;
+        std::shared_ptr<const TextureSource> kept;  // the owner, while the quad waits
         QuadVertex corners[4];
         BlendMode blend = BlendMode::Normal;
         const OpacityRuns* runs = nullptr;
+        enum class Shape : std::uint8_t { Unknown, Known, Empty } shape = Shape::Unknown;
+        QuadGeometry geometry;  // when Known
     };
     // A stretch [from, to) of a frame row that quad `index` covers with pixels of its own.
     struct Cover {
