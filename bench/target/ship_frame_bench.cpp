@@ -9,73 +9,18 @@
 #include <memory>
 #include <vector>
 
-#include "Root.h"
-#include "games/WhackAMonkey/WhackAMonkey.h"
-#include "platform/assets/load_pump.h"
+#include "bench/target/ship_scene.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/painter.h"
 #include "platform/gpu/quad.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/armature_display.h"
-#include "tests/support/harness.h"
 
 namespace {
 
-constexpr int kUp = 10;
 constexpr int kFrames = 240;
 
-Root* root() {
-    auto* layer = gpu::DisplayLayer::current();
-    return layer ? dynamic_cast<Root*>(layer->root().get()) : nullptr;
-}
-
-bool runUntil(testsupport::Harness& h, const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
-        assets::waitForLoadActivity(2);
-        h.frames(1);
-    }
-    return done();
-}
-
-// The program on the ship stage, play stopped, ten figures up and kept up.
-struct Ship {
-    Ship() {
-        testsupport::HarnessOptions options;
-        h = std::make_unique<testsupport::Harness>(options);
-        runUntil(*h,
-                 [] { return root() && root()->activeScene() && !root()->sceneRequestPending(); });
-        root()->activeScene()->dispatchEventWith(Root::LOAD_ROOM, true, std::vector<int>{2});
-        runUntil(*h, [this] {
-            game = std::dynamic_pointer_cast<WhackAMonkey>(root()->activeScene());
-            return game && game->built() && !root()->sceneRequestPending();
-        });
-        // Straight to the ship, as a won ice cave goes there.
-        game->canTap = false;
-        for (const auto& item : game->difficultyScreen()) item->setVisible(false);
-        game->pointsNeeded = WhackAMonkey::iceEasy;
-        game->goStageMove();
-        runUntil(*h,
-                 [this] { return game->stageShown() == 3 && game->loadingCover()->alpha() == 0; });
-        tween::Tweener::instance().killDelayedCalls({game.get(), "timerComplete"});
-        tween::Tweener::instance().killDelayedCalls({game.get(), "IncreaseMonkeys"});
-        game->picture("AmazingJob")->setAlpha(0.01);  // the praise particles stream
-        for (std::size_t i = 1; figures.size() < kUp && i + 1 < game->armatureVector.size(); i += 4)
-            figures.push_back(game->armatureVector[i]);
-    }
-    // One frame of play: every figure that is down rises again, the dragon fires now and then.
-    void frame() {
-        for (const auto& f : figures)
-            if (f->state() != "in1" && f->state() != "in2")
-                f->play(f->state() == "idle2" ? "in2" : "in1");
-        if (++count % 10 == 0)
-            game->armatureVector.back()->play(count % 20 ? "Fire Left" : "Fire right");
-        h->frames(1);
-    }
-    std::unique_ptr<testsupport::Harness> h;
-    std::shared_ptr<WhackAMonkey> game;
-    std::vector<TargetPtr> figures;
-    int count = 0;
-};
+using shipbench::Ship;
 
 Ship& ship() {
     static Ship s;
@@ -96,6 +41,23 @@ void BM_ShipFrameFiguresHidden(benchmark::State& state) {
         f->sprite()->setVisible(f->isDragon() || (f->state() != "idle" && f->state() != "idle2"));
 }
 BENCHMARK(BM_ShipFrameFiguresHidden)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+// The drawing alone: the ship's display tree drawn into a canvas, nothing advanced (after
+// a second of frames, so that the figures are up).
+void BM_ShipDrawOnly(benchmark::State& state) {
+    Ship& s = ship();
+    for (int i = 0; i < 60; ++i) s.frame();
+    std::vector<std::uint32_t> pixels(1366 * 768);
+    gpu::SoftwareCanvas canvas;
+    for (auto _ : state) {
+        canvas.attach(pixels.data(), 1366, 1366, 768);
+        canvas.clearBeneathDrawing(0xFF000000u);
+        gpu::DisplayLayer::current()->drawTree(canvas);
+        canvas.detach();
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_ShipDrawOnly)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 struct Output {
     Output() {

@@ -261,7 +261,7 @@ void DisplayLayer::redrawFrame(SDL_Renderer* renderer) {
         int pitch = 0;
         if (SDL_LockTexture(frame_, nullptr, &pixels, &pitch) != 0) return;
         canvas_.attach(static_cast<std::uint32_t*>(pixels), pitch / 4, frameWidth_, frameHeight_);
-        canvas_.clear(0xFF000000u);
+        canvas_.clearBeneathDrawing(0xFF000000u);
         painter_->drawInto(&canvas_);
         drawTree(renderer);
         painter_->drawInto(nullptr);

@@ -198,7 +198,10 @@ void Painter::drawQuad(const std::shared_ptr<TextureSource>& source, const QuadV
             batchBlend_ = blend;
             ++drawCalls_;
         }
-        canvas_->drawQuad(source ? &source->pixels() : nullptr, corners, blend);
+        if (source)
+            canvas_->drawQuad(source, corners, blend);
+        else
+            canvas_->drawQuad(nullptr, corners, blend);
         return;
     }
     if (source && software_ && copyUpright(source, corners, blend)) return;

@@ -113,21 +113,28 @@ void blendSpanSse2(std::uint32_t* frame, const std::uint32_t* source, int n, Tin
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i tint16 =
         _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    // Four pixels; every lane is worked out on its own.
+    auto four = [&](std::uint32_t* out, const std::uint32_t* in) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         const __m128i rb = _mm_and_si128(s, rbMask);
         s = _mm_or_si128(_mm_and_si128(s, gaMask),
                          _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
-        if constexpr (kBlend == BlendMode::Normal && !kTinted) {
+        if constexpr (kBlend == BlendMode::None && !kTinted) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), s);
+            return;
+        }
+        if constexpr (kBlend == BlendMode::Normal || kBlend == BlendMode::Add) {
+            // Transparent source pixels (tinted or not) leave the frame as it is.
             const __m128i alpha = _mm_and_si128(s, alphaMask);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + i), s);
-                continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
+            if constexpr (kBlend == BlendMode::Normal && !kTinted) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), s);
+                    return;
+                }
             }
         }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
         __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
         if constexpr (kTinted) {
             slo = div255x16(_mm_mullo_epi16(slo, tint16));
@@ -135,9 +142,19 @@ void blendSpanSse2(std::uint32_t* frame, const std::uint32_t* source, int n, Tin
         }
         const __m128i lo = blendTwo<kBlend>(slo, _mm_unpacklo_epi8(d, zero));
         const __m128i hi = blendTwo<kBlend>(shi, _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) four(frame + i, source + i);
+    if (i == n) return;
+    // The last one to three pixels, through four lanes of copies.
+    std::uint32_t in[4] = {}, out[4] = {};
+    for (int k = 0; i + k < n; ++k) {
+        std::memcpy(in + k, source + i + k, sizeof(std::uint32_t));
+        out[k] = frame[i + k];
     }
-    blendSpanScalar(frame + i, source + i, n - i, tint, kBlend);
+    four(out, in);
+    for (int k = 0; i + k < n; ++k) frame[i + k] = out[k];
 }
 
 template <BlendMode kBlend>

@@ -17,6 +17,15 @@ TextureSource::TextureSource(core::Image pixels)
 void TextureSource::update(core::Image pixels) {
     pixels_ = std::move(pixels);
     ++version_;
+    runs_.reset();
+    firstDrawnFrame_ = 0;
+}
+
+const OpacityRuns* TextureSource::opacityRuns(std::uint64_t frame) const {
+    if (runs_) return runs_.get();
+    if (firstDrawnFrame_ == 0) firstDrawnFrame_ = frame;
+    if (frame != firstDrawnFrame_) runs_ = std::make_shared<const OpacityRuns>(pixels_);
+    return runs_.get();
 }
 
 std::shared_ptr<Texture> Texture::fromImage(core::Image pixels) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/image.h"
 #include "platform/gpu/geometry.h"
+#include "platform/gpu/opacity_runs.h"
 
 namespace gpu {
 
@@ -24,10 +25,17 @@ class TextureSource {
     int width() const { return pixels_.width; }
     int height() const { return pixels_.height; }
 
+    // The pixels' opacity runs, for the software canvas. They are worked out when the same
+    // pixels are drawn in a second frame (`frame` numbers the frames), so that pixels replaced
+    // every frame never pay for them; null until then.
+    const OpacityRuns* opacityRuns(std::uint64_t frame) const;
+
   private:
     core::Image pixels_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    mutable std::shared_ptr<const OpacityRuns> runs_;
+    mutable std::uint64_t firstDrawnFrame_ = 0;
 };
 
 // A rectangle of a source's pixels, optionally placed inside a larger logical frame
