@@ -2,6 +2,7 @@
 
 #include <spng.h>
 
+#include <functional>
 #include <memory>
 
 namespace core {
@@ -55,19 +56,27 @@ std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& option
     return bytes;
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-    auto fail = [&](const char* why) -> std::optional<Image> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+namespace {
+
+// A decoder on the bytes, its header read and checked; null (with the reason) when the
+// bytes are no PNG picture this program takes.
+Ctx openDecoder(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, const char*& why) {
     Ctx ctx(spng_ctx_new(0));
-    if (!ctx) return fail("out of memory");
+    if (!ctx) {
+        why = "out of memory";
+        return nullptr;
+    }
     // Refuse absurd sizes before allocating: a hostile header must not exhaust memory.
     spng_set_image_limits(ctx.get(), 16384, 16384);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
-    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return fail("bad buffer");
-    spng_ihdr ihdr{};
-    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) return fail(spng_strerror(rc));
+    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) {
+        why = "bad buffer";
+        return nullptr;
+    }
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) {
+        why = spng_strerror(rc);
+        return nullptr;
+    }
     // Deflate packs at most 1032 bytes into one: a file too short for the rows its header
     // promises is damaged, refused before the picture's memory is taken.
     int channels = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR         ? 3
@@ -77,20 +86,86 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     std::uint64_t rowBytes =
         (static_cast<std::uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8 + 1;
     if (rowBytes * ihdr.height > static_cast<std::uint64_t>(bytes.size()) * 1032) {
-        return fail("too short for its picture size");
+        why = "too short for its picture size";
+        return nullptr;
     }
     std::size_t outSize = 0;
     if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &outSize); rc != 0) {
-        return fail(spng_strerror(rc));
+        why = spng_strerror(rc);
+        return nullptr;
+    }
+    if (outSize != static_cast<std::size_t>(ihdr.width) * ihdr.height * 4) {
+        why = "unexpected size";
+        return nullptr;
+    }
+    return ctx;
+}
+
+void rgbaToArgb(const std::uint8_t* in, std::uint32_t* out, std::size_t n, std::uint32_t orMask) {
+    for (std::size_t i = 0; i < n; ++i, in += 4) {
+        out[i] = (std::uint32_t(in[3]) << 24 | std::uint32_t(in[0]) << 16 |
+                  std::uint32_t(in[1]) << 8 | in[2]) |
+                 orMask;
+    }
+}
+
+}  // namespace
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    spng_ihdr ihdr{};
+    const char* why = nullptr;
+    Ctx ctx = openDecoder(bytes, ihdr, why);
+    if (!ctx) {
+        if (error) *error = why;
+        return std::nullopt;
     }
     Image image(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
-    if (image.rgba.size() != outSize) return fail("unexpected size");
-    if (int rc = spng_decode_image(ctx.get(), image.rgba.data(), outSize, SPNG_FMT_RGBA8,
-                                   SPNG_DECODE_TRNS);
+    if (int rc = spng_decode_image(ctx.get(), image.rgba.data(), image.rgba.size(),
+                                   SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        rc != 0) {
+        if (error) *error = spng_strerror(rc);
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool decodePngArgb(std::span<const std::uint8_t> bytes,
+                   const std::function<std::uint32_t*(int width, int height)>& allocate,
+                   std::uint32_t orMask, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    spng_ihdr ihdr{};
+    const char* why = nullptr;
+    Ctx ctx = openDecoder(bytes, ihdr, why);
+    if (!ctx) return fail(why);
+    const int width = static_cast<int>(ihdr.width), height = static_cast<int>(ihdr.height);
+    const std::size_t rowWords = static_cast<std::size_t>(width);
+    if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
+        // Interlaced rows arrive out of order: the whole picture first, then the words.
+        std::optional<Image> image = decodePng(bytes, error);
+        if (!image) return false;
+        std::uint32_t* out = allocate(width, height);
+        if (!out) return fail("out of memory");
+        rgbaToArgb(image->rgba.data(), out, rowWords * static_cast<std::size_t>(height), orMask);
+        return true;
+    }
+    if (int rc = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                                   SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
         rc != 0) {
         return fail(spng_strerror(rc));
     }
-    return image;
+    std::uint32_t* out = allocate(width, height);
+    if (!out) return fail("out of memory");
+    // One row of bytes at a time, turned into the row's words while it is still in cache.
+    std::vector<std::uint8_t> row(rowWords * 4);
+    for (int y = 0; y < height; ++y) {
+        int rc = spng_decode_row(ctx.get(), row.data(), row.size());
+        if (rc != 0 && !(rc == SPNG_EOI && y == height - 1)) return fail(spng_strerror(rc));
+        rgbaToArgb(row.data(), out + rowWords * static_cast<std::size_t>(y), rowWords, orMask);
+    }
+    return true;
 }
 
 }  // namespace core
