@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/classic/bitmap.h"
@@ -238,7 +239,16 @@ void Layer::rasterisePart(const std::vector<IntRect>& rects) {
     if (checkPartial_) {
         std::vector<std::uint32_t> whole(canvas_.size(), 0);
         drawRoots(whole.data(), canvasW_, canvasH_, nullptr);
-        if (whole != canvas_) ++mismatches_;
+        int worst = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] == canvas_[i]) continue;
+            for (int shift = 0; shift < 32; shift += 8) {
+                int a = int(whole[i] >> shift & 0xFF), b = int(canvas_[i] >> shift & 0xFF);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+        if (worst > checkTolerance_) ++mismatches_;
+        canvas_.swap(whole);
     }
     trimSurfaceCache();
     native_->dirty_ = overlay_->dirty_ = false;

@@ -85,8 +85,13 @@ class Layer {
     int partialFrames() const { return partial_; }
     std::uint64_t partialPixels() const { return partialPixels_; }
     // A check for tests: every frame drawn only where it changed is drawn again whole and
-    // compared; mismatches counts the frames that differed.
-    void setCheckPartialFrames(bool check) { checkPartial_ = check; }
+    // compared; mismatches counts the frames in which a channel of a pixel differed by more
+    // than the tolerance. (Anti-aliased edges of shapes drawn at fractional places may be
+    // covered slightly differently through the clip of a part than in a whole frame.)
+    void setCheckPartialFrames(bool check, int tolerance = 0) {
+        checkPartial_ = check;
+        checkTolerance_ = tolerance;
+    }
     int partialFrameMismatches() const { return mismatches_; }
 
     ~Layer();
@@ -122,6 +127,7 @@ class Layer {
     int partial_ = 0;
     std::uint64_t partialPixels_ = 0;
     bool checkPartial_ = false;
+    int checkTolerance_ = 0;
     int mismatches_ = 0;
     // What changed on the output since the picture was last drawn, and since the texture
     // last received it.
