@@ -355,6 +355,16 @@ void BitmapData::colorTransform(const Rect& rect, const ColorTransform& transfor
     markChanged(r);
 }
 
+bool BitmapData::takePixels(BitmapData& source) {
+    if (&source == this || empty() || source.width_ != width_ || source.height_ != height_ ||
+        (!transparent_ && source.transparent_))
+        return false;
+    pixels_.swap(source.pixels_);
+    source.dispose();
+    forgetHistory();
+    return true;
+}
+
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     auto copy = std::make_shared<BitmapData>(0, 0, transparent_);
     copy->width_ = width_;

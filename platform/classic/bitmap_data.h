@@ -94,6 +94,11 @@ class BitmapData {
               const ColorTransform* colorTransform = nullptr, const Rect* clip = nullptr,
               bool smoothing = false, Quality quality = Quality::High);
 
+    // Takes over the source's pixels when it has this bitmap's size and its pixels suit this
+    // bitmap (this one transparent, or the source opaque); the source is left empty. False,
+    // and nothing changed, otherwise.
+    bool takePixels(BitmapData& source);
+
     std::shared_ptr<BitmapData> clone() const;
     // Frees the pixels; the bitmap becomes empty (0 by 0). Calling it again does nothing.
     void dispose();

@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -101,11 +103,18 @@ Ctx openDecoder(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, const char
     return ctx;
 }
 
+// Bytes R, G, B, A to words 0xAARRGGBB, on whole words so that the loop vectorises.
 void rgbaToArgb(const std::uint8_t* in, std::uint32_t* out, std::size_t n, std::uint32_t orMask) {
-    for (std::size_t i = 0; i < n; ++i, in += 4) {
-        out[i] = (std::uint32_t(in[3]) << 24 | std::uint32_t(in[0]) << 16 |
-                  std::uint32_t(in[1]) << 8 | in[2]) |
-                 orMask;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, in + 4 * i, 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            // p is 0xAABBGGRR: red and blue change places.
+            out[i] = ((p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16) | orMask;
+        } else {
+            // p is 0xRRGGBBAA.
+            out[i] = (p >> 8 | p << 24) | orMask;
+        }
     }
 }
 
