@@ -394,7 +394,7 @@ core::Image BitmapData::toImage() const {
 }
 
 std::vector<std::uint8_t> BitmapData::encodePng(const core::PngOptions& options) const {
-    return core::encodePng(toImage(), options);
+    return core::encodePngArgb(pixels_.data(), width_, height_, options);
 }
 
 void BitmapData::blendPremultiplied(const std::uint32_t* src, int srcStride, IntRect area) {

@@ -17,21 +17,44 @@ using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& options) {
-    if (image.empty()) return {};
+namespace {
+
+// An encoder to a buffer with the options and the header of a width x height picture.
+Ctx openEncoder(int width, int height, const PngOptions& options) {
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) return {};
+    if (!ctx) return nullptr;
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.compressionLevel);
     if (options.upFilterOnly) spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
-
     spng_ihdr ihdr{};
-    ihdr.width = static_cast<std::uint32_t>(image.width);
-    ihdr.height = static_cast<std::uint32_t>(image.height);
+    ihdr.width = static_cast<std::uint32_t>(width);
+    ihdr.height = static_cast<std::uint32_t>(height);
     ihdr.bit_depth = 8;
     ihdr.color_type = options.opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     spng_set_ihdr(ctx.get(), &ihdr);
+    return ctx;
+}
 
+std::vector<std::uint8_t> takeBuffer(spng_ctx* ctx) {
+    std::size_t length = 0;
+    int error = 0;
+    void* out = spng_get_png_buffer(ctx, &length, &error);
+    if (out == nullptr || error != 0) {
+        std::free(out);
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(out),
+                                    static_cast<std::uint8_t*>(out) + length);
+    std::free(out);
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& options) {
+    if (image.empty()) return {};
+    Ctx ctx = openEncoder(image.width, image.height, options);
+    if (!ctx) return {};
     std::vector<std::uint8_t> rgb;
     const void* data = image.rgba.data();
     std::size_t size = image.rgba.size();
@@ -47,15 +70,34 @@ std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& option
     }
     if (spng_encode_image(ctx.get(), data, size, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
         return {};
+    return takeBuffer(ctx.get());
+}
 
-    std::size_t length = 0;
-    int error = 0;
-    void* out = spng_get_png_buffer(ctx.get(), &length, &error);
-    if (out == nullptr || error != 0) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::uint8_t*>(out),
-                                    static_cast<std::uint8_t*>(out) + length);
-    std::free(out);
-    return bytes;
+std::vector<std::uint8_t> encodePngArgb(const std::uint32_t* words, int width, int height,
+                                        const PngOptions& options) {
+    if (!words || width <= 0 || height <= 0) return {};
+    Ctx ctx = openEncoder(width, height, options);
+    if (!ctx) return {};
+    if (spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
+                          SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE) != 0)
+        return {};
+    const std::size_t rowWords = static_cast<std::size_t>(width);
+    const std::size_t channels = options.opaque ? 3 : 4;
+    std::vector<std::uint8_t> row(rowWords * channels);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* in = words + rowWords * static_cast<std::size_t>(y);
+        std::uint8_t* out = row.data();
+        for (std::size_t x = 0; x < rowWords; ++x, out += channels) {
+            const std::uint32_t p = in[x];
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            if (channels == 4) out[3] = static_cast<std::uint8_t>(p >> 24);
+        }
+        const int rc = spng_encode_row(ctx.get(), row.data(), row.size());
+        if (rc != 0 && !(rc == SPNG_EOI && y == height - 1)) return {};
+    }
+    return takeBuffer(ctx.get());
 }
 
 namespace {

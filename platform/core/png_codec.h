@@ -18,6 +18,10 @@ struct PngOptions {
 
 // Encodes straight-alpha RGBA pixels as PNG bytes; empty on failure.
 std::vector<std::uint8_t> encodePng(const Image& image, const PngOptions& options = {});
+// The same bytes from 32-bit ARGB words (0xAARRGGBB, straight alpha, rows top to bottom
+// without padding), a row at a time: no picture-sized copy is made.
+std::vector<std::uint8_t> encodePngArgb(const std::uint32_t* words, int width, int height,
+                                        const PngOptions& options = {});
 // Decodes PNG bytes to straight-alpha RGBA; nullopt (with a reason) when they do not decode.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 // Decodes PNG bytes straight into 32-bit ARGB words (0xAARRGGBB, straight alpha, each word

@@ -131,3 +131,23 @@ TEST(PngWords, RefusesWhatDoesNotDecodeAndAsksForNoWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Encoding from words writes the very bytes the RGBA encode writes, with every setting.
+TEST(PngWords, EncodeTheSameBytesAsTheRgbaEncode) {
+    const core::Image img = picture(300, 200);
+    std::vector<std::uint32_t> words = wordsOf(img, 0);
+    for (const core::PngOptions& options :
+         {core::PngOptions{}, core::PngOptions{1, false, true}, core::PngOptions{6, true, false},
+          core::PngOptions{9, false, false}}) {
+        SCOPED_TRACE(std::to_string(options.compressionLevel) + (options.opaque ? " RGB" : " RGBA"));
+        const auto fromWords = core::encodePngArgb(words.data(), img.width, img.height, options);
+        ASSERT_FALSE(fromWords.empty());
+        EXPECT_TRUE(fromWords == core::encodePng(img, options));
+    }
+    EXPECT_TRUE(core::encodePngArgb(words.data(), 0, 10).empty());
+    EXPECT_TRUE(core::encodePngArgb(nullptr, 10, 10).empty());
+}
+
+}  // namespace
