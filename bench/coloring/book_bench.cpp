@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Root.h"
@@ -181,6 +182,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     book()->CloseApp();  // the files exist from here on
+    // BOOK_BENCH_SHOT=file.png: the painted page after a second of sparkles, for looking at.
+    if (const char* shot = std::getenv("BOOK_BENCH_SHOT")) {
+        harness->wait(1);
+        harness->shot(shot);
+    }
     benchmark::RegisterBenchmark("PageSave_Book", PageSave_Book)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PageSave_BareEncodes", PageSave_BareEncodes)
         ->Unit(benchmark::kMillisecond);
