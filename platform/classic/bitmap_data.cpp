@@ -184,8 +184,8 @@ std::shared_ptr<BitmapData> BitmapData::fromPng(std::span<const std::uint8_t> by
     const bool decoded = core::decodePngArgb(
         bytes,
         [&](int width, int height) -> std::uint32_t* {
-            bmp = std::shared_ptr<BitmapData>(
-                new BitmapData(width, height, transparent, Unfilled{}));
+            bmp =
+                std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{}));
             return bmp->empty() ? nullptr : bmp->pixels_.data();
         },
         transparent ? 0 : 0xFF000000u, error);

@@ -151,10 +151,10 @@ void FrameDamage::survey(const std::vector<const DisplayObject*>& roots,
         } else if (before.version != d.version) {
             IntRect area;
             if (d.data && d.data->changesSince(before.version, area)) {
-                mark(deviceBox(d.matrix,
-                               {double(area.x), double(area.y), double(area.width),
-                                double(area.height)},
-                               d.pad));
+                mark(deviceBox(
+                    d.matrix,
+                    {double(area.x), double(area.y), double(area.width), double(area.height)},
+                    d.pad));
             } else {
                 mark(before.box);
                 mark(d.box);
@@ -183,8 +183,8 @@ std::vector<IntRect> FrameDamage::rects() const {
             int start = tx;
             while (tx < tilesX_ && row[tx]) ++tx;
             int x = start * kTile, y = ty * kTile;
-            out.push_back({x, y, std::min(tx * kTile, width_) - x,
-                           std::min(y + kTile, height_) - y});
+            out.push_back(
+                {x, y, std::min(tx * kTile, width_) - x, std::min(y + kTile, height_) - y});
         }
     }
     return out;

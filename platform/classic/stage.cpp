@@ -233,7 +233,8 @@ void Layer::rasterisePart(const std::vector<IntRect>& rects) {
     for (const IntRect& r : rects) {
         for (int y = r.y; y < r.y + r.height; ++y)
             std::fill_n(canvas_.data() + static_cast<std::size_t>(y) * canvasW_ + r.x, r.width, 0u);
-        partialPixels_ += static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
+        partialPixels_ +=
+            static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
     }
     drawRoots(canvas_.data(), canvasW_, canvasH_, &rects);
     if (checkPartial_) {

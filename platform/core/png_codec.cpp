@@ -171,8 +171,8 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
         return std::nullopt;
     }
     Image image(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
-    if (int rc = spng_decode_image(ctx.get(), image.rgba.data(), image.rgba.size(),
-                                   SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (int rc = spng_decode_image(ctx.get(), image.rgba.data(), image.rgba.size(), SPNG_FMT_RGBA8,
+                                   SPNG_DECODE_TRNS);
         rc != 0) {
         if (error) *error = spng_strerror(rc);
         return std::nullopt;

@@ -341,7 +341,8 @@ TEST_F(PageFiles, APictureReadBackPutsTheSamePixelsAsTheRgbaDecodeAndCopy) {
         seed = seed * 1664525u + 1013904223u;
         byte = static_cast<std::uint8_t>(seed >> 24);
     }
-    const std::vector<std::uint8_t> png = core::encodePng(img, Coloring_Page_Files::kPictureOptions);
+    const std::vector<std::uint8_t> png =
+        core::encodePng(img, Coloring_Page_Files::kPictureOptions);
     ASSERT_TRUE(files::Folder(dir.path(), true).writeBytes("Dimbletots_Page_4.png", png));
     ASSERT_TRUE(files::Folder(dir.path(), true).writeBytes("Dimbletots_Glitter_4.png", png));
 

@@ -66,14 +66,18 @@ class PartialFrames : public ::testing::Test {
 struct WritePath {
     std::string name;
     std::function<void(BitmapData&)> write;  // writes pixel (7, 9) of the picture
-    std::uint32_t expected;                   // 0xRRGGBB there afterwards
+    std::uint32_t expected;                  // 0xRRGGBB there afterwards
 };
 
 std::vector<WritePath> writePaths() {
     return {
         {"setPixel32", [](BitmapData& b) { b.setPixel32(7, 9, 0xFFCC2211); }, 0xCC2211},
         {"setPixel", [](BitmapData& b) { b.setPixel(7, 9, 0x1133CC); }, 0x1133CC},
-        {"fillRect", [](BitmapData& b) { b.fillRect({7, 9, 1, 1}, 0xFF22AA44); }, 0x22AA44},
+        {"fillRect",
+         [](BitmapData& b) {
+             b.fillRect({7, 9, 1, 1}, 0xFF22AA44);
+         },
+         0x22AA44},
         {"copyPixels",
          [](BitmapData& b) {
              auto src = BitmapData::create(1, 1, false, 0xFF8844EE);
@@ -93,7 +97,9 @@ std::vector<WritePath> writePaths() {
          },
          0xFF00FF},
         {"colorTransform",
-         [](BitmapData& b) { b.colorTransform({7, 9, 1, 1}, ColorTransform::tint(0x55AA00)); },
+         [](BitmapData& b) {
+             b.colorTransform({7, 9, 1, 1}, ColorTransform::tint(0x55AA00));
+         },
          0x55AA00},
         {"draw of a shape",
          [](BitmapData& b) {
@@ -116,10 +122,12 @@ std::vector<WritePath> writePaths() {
          },
          0x446688},
         {"mutablePixels of an area",
-         [](BitmapData& b) { b.mutablePixels({7, 9, 1, 1})[9 * b.width() + 7] = 0xFF123456; },
+         [](BitmapData& b) {
+             b.mutablePixels({7, 9, 1, 1})[9 * b.width() + 7] = 0xFF123456;
+         },
          0x123456},
-        {"mutablePixels",
-         [](BitmapData& b) { b.mutablePixels()[9 * b.width() + 7] = 0xFF654321; }, 0x654321},
+        {"mutablePixels", [](BitmapData& b) { b.mutablePixels()[9 * b.width() + 7] = 0xFF654321; },
+         0x654321},
         {"stampMasked",
          [](BitmapData& b) {
              auto stamp = BitmapData::create(1, 1, true, 0xFFEE7700);

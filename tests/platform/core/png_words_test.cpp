@@ -31,8 +31,8 @@ std::vector<std::uint32_t> wordsOf(const core::Image& img, std::uint32_t orMask)
     return words;
 }
 
-std::vector<std::uint32_t> decodeWords(const std::vector<std::uint8_t>& bytes,
-                                       std::uint32_t orMask, int& width, int& height) {
+std::vector<std::uint32_t> decodeWords(const std::vector<std::uint8_t>& bytes, std::uint32_t orMask,
+                                       int& width, int& height) {
     std::vector<std::uint32_t> words;
     std::string why;
     const bool ok = core::decodePngArgb(
@@ -141,7 +141,8 @@ TEST(PngWords, EncodeTheSameBytesAsTheRgbaEncode) {
     for (const core::PngOptions& options :
          {core::PngOptions{}, core::PngOptions{1, false, true}, core::PngOptions{6, true, false},
           core::PngOptions{9, false, false}}) {
-        SCOPED_TRACE(std::to_string(options.compressionLevel) + (options.opaque ? " RGB" : " RGBA"));
+        SCOPED_TRACE(std::to_string(options.compressionLevel) +
+                     (options.opaque ? " RGB" : " RGBA"));
         const auto fromWords = core::encodePngArgb(words.data(), img.width, img.height, options);
         ASSERT_FALSE(fromWords.empty());
         EXPECT_TRUE(fromWords == core::encodePng(img, options));
