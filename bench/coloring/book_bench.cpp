@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Root.h"
@@ -108,8 +109,10 @@ void PageSave_BareEncodes(benchmark::State& state) {
     }
 }
 
-// What the load chain does with the files: both pictures read, decoded and copied into the
-// page's canvas and glitter layer, and the layout read and parsed.
+// What the load chain does with the files: both pictures read, decoded and put into the
+// page's canvas and glitter layer, and the layout read and parsed. The answers come on the
+// next frames; those frames (which also draw the whole scene) are not timed, the answers'
+// own work, putting the pictures into the page, is.
 void PageLoad_Files(benchmark::State& state) {
     auto b = book();
     const Coloring_Page_Files files(files::Folder::storage());
@@ -117,16 +120,21 @@ void PageLoad_Files(benchmark::State& state) {
     classic::BitmapData& grid = *b->Painting()->Glitter.Glitter_Grid();
     for (auto _ : state) {
         int done = 0;
+        classic::BitmapDataPtr canvasPicture, glitterPicture;
         files.Read_Canvas(1, [&](classic::BitmapDataPtr p) {
-            if (p) canvas.copyPixels(*p, p->rect(), {0, 0});
+            canvasPicture = std::move(p);
             ++done;
         });
         benchmark::DoNotOptimize(files.Read_Stickers(1));
         files.Read_Glitter(1, [&](classic::BitmapDataPtr p) {
-            if (p) grid.copyPixels(*p, p->rect(), {0, 0});
+            glitterPicture = std::move(p);
             ++done;
         });
+        state.PauseTiming();
         while (done < 2) core::FrameLoop::instance().runFrame();
+        state.ResumeTiming();
+        if (canvasPicture) Coloring_Page_Files::Put_Picture(canvas, *canvasPicture);
+        if (glitterPicture) Coloring_Page_Files::Put_Picture(grid, *glitterPicture);
     }
 }
 
@@ -174,6 +182,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     book()->CloseApp();  // the files exist from here on
+    // BOOK_BENCH_SHOT=file.png: the painted page after a second of sparkles, for looking at.
+    if (const char* shot = std::getenv("BOOK_BENCH_SHOT")) {
+        harness->wait(1);
+        harness->shot(shot);
+    }
     benchmark::RegisterBenchmark("PageSave_Book", PageSave_Book)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PageSave_BareEncodes", PageSave_BareEncodes)
         ->Unit(benchmark::kMillisecond);

@@ -90,13 +90,112 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
 }
 
+BitmapData::BitmapData(int width, int height, bool transparent, Unfilled)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    pixels_.resize(static_cast<std::size_t>(width_) * height_);
+}
+
+BitmapData::BitmapData(const BitmapData& other)
+    : width_(other.width_),
+      height_(other.height_),
+      transparent_(other.transparent_),
+      pixels_(other.pixels_) {}
+
+BitmapData& BitmapData::operator=(const BitmapData& other) {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    transparent_ = other.transparent_;
+    pixels_ = other.pixels_;
+    forgetHistory();
+    return *this;
+}
+
+BitmapData::BitmapData(BitmapData&& other) noexcept
+    : width_(other.width_),
+      height_(other.height_),
+      transparent_(other.transparent_),
+      pixels_(std::move(other.pixels_)) {
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.forgetHistory();
+}
+
+BitmapData& BitmapData::operator=(BitmapData&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = other.width_;
+    height_ = other.height_;
+    transparent_ = other.transparent_;
+    pixels_ = std::move(other.pixels_);
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.forgetHistory();
+    forgetHistory();
+    return *this;
+}
+
+void BitmapData::markChanged(IntRect area) {
+    area = clipToSelf(area);
+    if (seen_) {
+        // A cache holds the current version: the history starts again from it.
+        historyStart_ = version_;
+        changed_ = {};
+        seen_ = false;
+    }
+    if (!area.empty()) {
+        if (changed_.empty()) {
+            changed_ = area;
+        } else {
+            int l = std::min(changed_.x, area.x), t = std::min(changed_.y, area.y);
+            int r = std::max(changed_.x + changed_.width, area.x + area.width);
+            int b = std::max(changed_.y + changed_.height, area.y + area.height);
+            changed_ = {l, t, r - l, b - t};
+        }
+    }
+    version_ = nextVersion();
+}
+
+void BitmapData::forgetHistory() {
+    version_ = nextVersion();
+    historyStart_ = version_;
+    changed_ = {};
+    seen_ = false;
+}
+
+bool BitmapData::changesSince(std::uint64_t seen, IntRect& area) const {
+    if (seen == version_) {
+        area = {};
+        return true;
+    }
+    if (seen < historyStart_ || seen > version_) return false;
+    area = changed_;
+    return true;
+}
+
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent,
                                                std::uint32_t fill) {
     return std::make_shared<BitmapData>(width, height, transparent, fill);
 }
 
+std::shared_ptr<BitmapData> BitmapData::fromPng(std::span<const std::uint8_t> bytes,
+                                                bool transparent, std::string* error) {
+    std::shared_ptr<BitmapData> bmp;
+    const bool decoded = core::decodePngArgb(
+        bytes,
+        [&](int width, int height) -> std::uint32_t* {
+            bmp =
+                std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{}));
+            return bmp->empty() ? nullptr : bmp->pixels_.data();
+        },
+        transparent ? 0 : 0xFF000000u, error);
+    if (!decoded) return nullptr;
+    return bmp;
+}
+
 std::shared_ptr<BitmapData> BitmapData::fromImage(const core::Image& image, bool transparent) {
-    auto bmp = create(image.width, image.height, transparent, 0);
+    auto bmp = std::shared_ptr<BitmapData>(
+        new BitmapData(image.width, image.height, transparent, Unfilled{}));
     if (bmp->empty()) return bmp;
     std::uint32_t* out = bmp->pixels_.data();
     const std::uint8_t* in = image.rgba.data();
@@ -113,14 +212,14 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (!inside(x, y)) return;
     if (!transparent_) argb |= 0xFF000000u;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = argb;
-    touch();
+    markChanged({x, y, 1, 1});
 }
 
 void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
     if (!inside(x, y)) return;
     std::uint32_t& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
     p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
-    touch();
+    markChanged({x, y, 1, 1});
 }
 
 IntRect BitmapData::clipToSelf(IntRect r) const {
@@ -137,7 +236,7 @@ void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
     for (int y = r.y; y < r.y + r.height; ++y) {
         std::fill_n(pixels_.data() + static_cast<std::size_t>(y) * width_ + r.x, r.width, argb);
     }
-    touch();
+    markChanged(r);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint,
@@ -199,7 +298,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Po
             std::copy_n(in, d.width, out);
         }
     }
-    touch();
+    markChanged(d);
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rect& sourceRect, Point destPoint,
@@ -242,7 +341,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rect& sourceRect, P
             out[x] = (out[x] & keep) | (values[static_cast<std::size_t>(y) * d.width + x] << ds);
         }
     }
-    touch();
+    markChanged(d);
 }
 
 void BitmapData::colorTransform(const Rect& rect, const ColorTransform& transform) {
@@ -253,7 +352,17 @@ void BitmapData::colorTransform(const Rect& rect, const ColorTransform& transfor
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         for (int x = r.x; x < r.x + r.width; ++x) row[x] = transform.apply(row[x]) | force;
     }
-    touch();
+    markChanged(r);
+}
+
+bool BitmapData::takePixels(BitmapData& source) {
+    if (&source == this || empty() || source.width_ != width_ || source.height_ != height_ ||
+        (!transparent_ && source.transparent_))
+        return false;
+    pixels_.swap(source.pixels_);
+    source.dispose();
+    forgetHistory();
+    return true;
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -267,8 +376,8 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 void BitmapData::dispose() {
     if (width_ == 0 && pixels_.empty()) return;
     width_ = height_ = 0;
-    std::vector<std::uint32_t>().swap(pixels_);
-    touch();
+    decltype(pixels_)().swap(pixels_);
+    forgetHistory();
 }
 
 core::Image BitmapData::toImage() const {
@@ -285,7 +394,7 @@ core::Image BitmapData::toImage() const {
 }
 
 std::vector<std::uint8_t> BitmapData::encodePng(const core::PngOptions& options) const {
-    return core::encodePng(toImage(), options);
+    return core::encodePngArgb(pixels_.data(), width_, height_, options);
 }
 
 void BitmapData::blendPremultiplied(const std::uint32_t* src, int srcStride, IntRect area) {
@@ -308,7 +417,7 @@ void BitmapData::blendPremultiplied(const std::uint32_t* src, int srcStride, Int
             out[x] = pixel::over(straight, out[x]) | force;
         }
     }
-    touch();
+    markChanged(area);
 }
 
 }  // namespace classic

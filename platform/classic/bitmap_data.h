@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/classic/geometry.h"
+#include "platform/core/default_init_allocator.h"
 #include "platform/core/image.h"
 #include "platform/core/png_codec.h"
 
@@ -25,9 +28,20 @@ enum class Quality { Low, Medium, High, Best };
 class BitmapData {
   public:
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0xFFFFFFFF);
+    // A copy is a bitmap of its own: its own identity and change history.
+    BitmapData(const BitmapData& other);
+    BitmapData& operator=(const BitmapData& other);
+    BitmapData(BitmapData&& other) noexcept;
+    BitmapData& operator=(BitmapData&& other) noexcept;
+    ~BitmapData() = default;
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               std::uint32_t fill = 0xFFFFFFFF);
     static std::shared_ptr<BitmapData> fromImage(const core::Image& image, bool transparent = true);
+    // PNG bytes decoded straight into a new bitmap's words; null (with a reason) when they
+    // do not decode.
+    static std::shared_ptr<BitmapData> fromPng(std::span<const std::uint8_t> bytes,
+                                               bool transparent = true,
+                                               std::string* error = nullptr);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,6 +51,16 @@ class BitmapData {
     // A number unique to this content among all bitmaps of the process; it changes with
     // every change of the pixels, so renderers cache by it.
     std::uint64_t version() const { return version_; }
+    // A number unique to this bitmap among all bitmaps of the process, for as long as it
+    // lives (caches of its pixels are kept under it).
+    std::uint64_t id() const { return id_; }
+    // What changed since an earlier version of this bitmap: true with the area (empty when
+    // nothing changed; possibly larger than what changed) when it is known, false when not
+    // (everything may have changed).
+    bool changesSince(std::uint64_t seen, IntRect& area) const;
+    // A cache of the pixels has caught up with the current version: the history of changes
+    // may start again from here.
+    void markSeen() const { seen_ = true; }
 
     std::uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
     std::uint32_t getPixel32(int x, int y) const {
@@ -70,6 +94,11 @@ class BitmapData {
               const ColorTransform* colorTransform = nullptr, const Rect* clip = nullptr,
               bool smoothing = false, Quality quality = Quality::High);
 
+    // Takes over the source's pixels when it has this bitmap's size and its pixels suit this
+    // bitmap (this one transparent, or the source opaque); the source is left empty. False,
+    // and nothing changed, otherwise.
+    bool takePixels(BitmapData& source);
+
     std::shared_ptr<BitmapData> clone() const;
     // Frees the pixels; the bitmap becomes empty (0 by 0). Calling it again does nothing.
     void dispose();
@@ -79,11 +108,18 @@ class BitmapData {
 
     // Raw access: height rows of width straight ARGB words.
     const std::uint32_t* pixels() const { return pixels_.data(); }
+    // The pixels to write; every pixel may change.
     std::uint32_t* mutablePixels() {
         touch();
         return pixels_.data();
     }
-    void touch() { version_ = nextVersion(); }
+    // The pixels to write inside `area` only.
+    std::uint32_t* mutablePixels(IntRect area) {
+        markChanged(area);
+        return pixels_.data();
+    }
+    // Every pixel may have changed.
+    void touch() { markChanged({0, 0, width_, height_}); }
 
     // Blends premultiplied ARGB32 rows (cairo's format) over the given area of this bitmap,
     // exactly: a source pixel with alpha 0 leaves the pixel untouched.
@@ -93,12 +129,24 @@ class BitmapData {
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     IntRect clipToSelf(IntRect r) const;
     static std::uint64_t nextVersion();
+    void markChanged(IntRect area);
+    // The content replaced as a whole: no change since an earlier version is known.
+    void forgetHistory();
+    // A bitmap of the size whose pixels are not set yet (the caller writes every one).
+    struct Unfilled {};
+    BitmapData(int width, int height, bool transparent, Unfilled);
 
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
+    std::uint64_t id_ = nextVersion();
     std::uint64_t version_ = nextVersion();
-    std::vector<std::uint32_t> pixels_;
+    // The versions after historyStart_ differ from it only inside changed_.
+    std::uint64_t historyStart_ = version_;
+    IntRect changed_;
+    mutable bool seen_ = false;
+    // Default-initialised words: a picture decoded into them pays no fill first.
+    std::vector<std::uint32_t, core::DefaultInitAllocator<std::uint32_t>> pixels_;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

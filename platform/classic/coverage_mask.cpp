@@ -164,7 +164,7 @@ void stampMasked(BitmapData& target, const BitmapData& stamp, int destX, int des
     if (x1 <= x0 || y1 <= y0) return;
     const int n = x1 - x0;
     const RowBlend opaqueRow = opaqueRowBlend();
-    std::uint32_t* out = target.mutablePixels();
+    std::uint32_t* out = target.mutablePixels({destX + x0, destY + y0, n, y1 - y0});
     const std::uint32_t* in = stamp.pixels();
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* s = in + index(x0, y, stamp.width());
@@ -187,7 +187,7 @@ void fillMasked(BitmapData& target, std::uint32_t rgb, int destX, int destY,
     const int n = x1 - x0;
     std::vector<std::uint32_t> colour(static_cast<std::size_t>(n), 0xFF000000u | (rgb & 0xFFFFFF));
     const RowBlend opaqueRow = opaqueRowBlend();
-    std::uint32_t* out = target.mutablePixels();
+    std::uint32_t* out = target.mutablePixels({destX + x0, destY + y0, n, y1 - y0});
     for (int y = y0; y < y1; ++y) {
         const std::uint8_t* m = mask.row(y) + x0;
         std::uint32_t* d = out + index(destX + x0, destY + y, target.width());

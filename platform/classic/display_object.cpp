@@ -115,7 +115,13 @@ bool DisplayObject::hitTestPoint(double gx, double gy, bool shapeFlag) const {
     return hitTestGlobal(*this, {gx, gy}, shapeFlag);
 }
 
+std::uint64_t DisplayObject::nextStamp() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
 void DisplayObject::changed() const {
+    stamp_ = nextStamp();
     if (onStage_) {
         if (Stage* s = stage()) s->invalidate();
     }

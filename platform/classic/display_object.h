@@ -116,6 +116,8 @@ class DisplayObject : public core::EventDispatcher,
 
     // Something about the picture changed: the layer redraws.
     void changed() const;
+    // A number unique among all objects of the process that changes with every changed().
+    std::uint64_t changeStamp() const { return stamp_; }
 
     // Tween properties: x, y, scaleX, scaleY, rotation, alpha, width, height, visible.
     bool getProperty(std::string_view name, double& value) const override;
@@ -143,6 +145,8 @@ class DisplayObject : public core::EventDispatcher,
     std::vector<Filter> filters_;
     DisplayObjectPtr mask_;
     int maskUsers_ = 0;
+    static std::uint64_t nextStamp();
+    mutable std::uint64_t stamp_ = nextStamp();
 };
 
 class DisplayObjectContainer : public DisplayObject {

@@ -16,10 +16,14 @@ void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_set_matrix(cr, &cm);
 }
 
+// A bitmap's pixels as a drawing surface, at the bitmap version it shows.
 struct CachedSurface {
     cairo_surface_t* surface = nullptr;
+    std::uint64_t version = 0;
     bool used = true;
 };
+
+SurfaceCacheStats stats;
 
 std::unordered_map<std::uint64_t, CachedSurface>& cache() {
     static auto* c = new std::unordered_map<std::uint64_t, CachedSurface>;
@@ -136,18 +140,19 @@ void renderNode(const DisplayObject& o, RenderContext& rc, const Matrix& parentT
 
 }  // namespace
 
-cairo_surface_t* surfaceFromBitmap(const BitmapData& data, const ColorTransform* ct) {
-    cairo_surface_t* s =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data.width(), data.height());
-    cairo_surface_flush(s);
+namespace {
+
+// Premultiplies the area of the bitmap's straight words into the surface.
+void convertArea(const BitmapData& data, const ColorTransform* ct, cairo_surface_t* s,
+                 IntRect area) {
     std::uint8_t* dst = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     const std::uint32_t* src = data.pixels();
     bool opaque = !data.transparent();
-    for (int y = 0; y < data.height(); ++y) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst + static_cast<std::size_t>(y) * stride);
         const std::uint32_t* in = src + static_cast<std::size_t>(y) * data.width();
-        for (int x = 0; x < data.width(); ++x) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
             std::uint32_t p = in[x];
             if (opaque) p |= 0xFF000000u;
             if (ct) p = ct->apply(p);
@@ -164,8 +169,56 @@ cairo_surface_t* surfaceFromBitmap(const BitmapData& data, const ColorTransform*
             }
         }
     }
+}
+
+// The cached surface of a bitmap drawn without a colour transform, brought up to the
+// bitmap's version: made anew when there is none (or the size changed), else only the
+// changed area converted again.
+cairo_surface_t* cachedSurface(const BitmapData& data) {
+    auto& entry = cache()[data.id()];
+    entry.used = true;
+    if (entry.surface && (cairo_image_surface_get_width(entry.surface) != data.width() ||
+                          cairo_image_surface_get_height(entry.surface) != data.height())) {
+        cairo_surface_destroy(entry.surface);
+        entry.surface = nullptr;
+    }
+    if (!entry.surface) {
+        entry.surface = surfaceFromBitmap(data, nullptr);
+        ++stats.fullConversions;
+    } else if (entry.version != data.version()) {
+        IntRect area;
+        if (!data.changesSince(entry.version, area)) area = {0, 0, data.width(), data.height()};
+        if (!area.empty()) {
+            cairo_surface_flush(entry.surface);
+            convertArea(data, nullptr, entry.surface, area);
+            cairo_surface_mark_dirty_rectangle(entry.surface, area.x, area.y, area.width,
+                                               area.height);
+            ++stats.partialConversions;
+            stats.convertedPixels +=
+                static_cast<std::uint64_t>(area.width) * static_cast<std::uint64_t>(area.height);
+        }
+    }
+    entry.version = data.version();
+    data.markSeen();
+    return entry.surface;
+}
+
+}  // namespace
+
+cairo_surface_t* surfaceFromBitmap(const BitmapData& data, const ColorTransform* ct) {
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data.width(), data.height());
+    cairo_surface_flush(s);
+    convertArea(data, ct, s, {0, 0, data.width(), data.height()});
     cairo_surface_mark_dirty(s);
+    if (!ct)
+        stats.convertedPixels += static_cast<std::uint64_t>(data.width()) *
+                                 static_cast<std::uint64_t>(std::max(data.height(), 0));
     return s;
+}
+
+SurfaceCacheStats surfaceCacheStats() {
+    return stats;
 }
 
 void trimSurfaceCache() {
@@ -193,10 +246,7 @@ void renderBitmapData(RenderContext& rc, const BitmapData& data, bool smoothing)
     bool plain = rc.color.onlyAlpha();
     cairo_surface_t* surface = nullptr;
     if (plain) {
-        auto& entry = cache()[data.version()];
-        if (!entry.surface) entry.surface = surfaceFromBitmap(data, nullptr);
-        entry.used = true;
-        surface = cairo_surface_reference(entry.surface);
+        surface = cairo_surface_reference(cachedSurface(data));
     } else {
         surface = surfaceFromBitmap(data, &rc.color);
     }

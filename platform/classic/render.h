@@ -38,6 +38,16 @@ cairo_surface_t* surfaceFromBitmap(const BitmapData& data, const ColorTransform*
 // Forgets cached surfaces of bitmaps not drawn since the last call.
 void trimSurfaceCache();
 
+// How much work the cache of bitmap surfaces has done since the process started: surfaces
+// made from a whole bitmap, surfaces brought up to date by their changed area, and pixels
+// converted in all (a bitmap drawn unchanged converts none).
+struct SurfaceCacheStats {
+    std::uint64_t fullConversions = 0;
+    std::uint64_t partialConversions = 0;
+    std::uint64_t convertedPixels = 0;
+};
+SurfaceCacheStats surfaceCacheStats();
+
 // Draws a child object as part of its parent's content (buttons draw their states so).
 void renderChild(RenderContext& rc, const DisplayObject& child);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/classic/bitmap.h"
@@ -89,6 +90,9 @@ void Layer::reset() {
     canvasW_ = canvasH_ = 0;
     signature_ = 0;
     quality_ = Quality::High;
+    damage_ = FrameDamage();
+    textureDamage_ = FrameDamage();
+    checkPartial_ = false;
 }
 
 Layer::Layer() : native_(std::make_shared<Stage>(false)), overlay_(std::make_shared<Stage>(true)) {
@@ -154,6 +158,7 @@ void Layer::stop() {
 
 void Layer::setQuality(Quality q) {
     quality_ = q;
+    damage_.markAll();
     native_->invalidate();
     overlay_->invalidate();
 }
@@ -164,6 +169,7 @@ void Layer::updateViewport(int width, int height) {
     const Matrix& old = overlay_->deviceMatrix_;
     if (m.a != old.a || m.tx != old.tx || m.ty != old.ty) {
         overlay_->deviceMatrix_ = m;
+        damage_.markAll();
         overlay_->invalidate();
     }
 }
@@ -181,25 +187,75 @@ bool Layer::changedSinceLastFrame() {
     }
     bool changed = native_->dirty() || overlay_->dirty() || sig != signature_;
     signature_ = sig;
+    damage_.survey({native_.get(), overlay_.get()},
+                   {native_->deviceMatrix(), overlay_->deviceMatrix()});
+    // A change that shows nowhere the survey can place it: the whole picture, to be safe.
+    if (changed && !damage_.any()) damage_.markAll();
     return changed;
 }
 
-void Layer::rasterise(int width, int height) {
-    canvasW_ = width;
-    canvasH_ = height;
-    canvas_.assign(static_cast<std::size_t>(width) * height, 0);
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(canvas_.data()),
-                                            CAIRO_FORMAT_ARGB32, width, height, width * 4);
+void Layer::drawRoots(std::uint32_t* pixels, int width, int height,
+                      const std::vector<IntRect>* clip) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cr = cairo_create(s);
+    if (clip) {
+        for (const IntRect& r : *clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+    }
     renderObject(cr, *native_, native_->deviceMatrix(), {}, quality_, false);
     renderObject(cr, *overlay_, overlay_->deviceMatrix(), {}, quality_, false);
     cairo_destroy(cr);
     cairo_surface_destroy(s);
+}
+
+void Layer::rasterise(int width, int height) {
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (canvas_.size() == size)
+        std::fill(canvas_.begin(), canvas_.end(), 0u);
+    else
+        canvas_.assign(size, 0);
+    if (width != canvasW_ || height != canvasH_ || damage_.all()) {
+        damage_.resize(width, height);
+        textureDamage_.resize(width, height);
+    }
+    canvasW_ = width;
+    canvasH_ = height;
+    drawRoots(canvas_.data(), width, height, nullptr);
     trimSurfaceCache();
     native_->dirty_ = overlay_->dirty_ = false;
+    damage_.clear();
     textureStale_ = true;
     ++rasterised_;
+}
+
+void Layer::rasterisePart(const std::vector<IntRect>& rects) {
+    for (const IntRect& r : rects) {
+        for (int y = r.y; y < r.y + r.height; ++y)
+            std::fill_n(canvas_.data() + static_cast<std::size_t>(y) * canvasW_ + r.x, r.width, 0u);
+        partialPixels_ +=
+            static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
+    }
+    drawRoots(canvas_.data(), canvasW_, canvasH_, &rects);
+    if (checkPartial_) {
+        std::vector<std::uint32_t> whole(canvas_.size(), 0);
+        drawRoots(whole.data(), canvasW_, canvasH_, nullptr);
+        int worst = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (whole[i] == canvas_[i]) continue;
+            for (int shift = 0; shift < 32; shift += 8) {
+                int a = int(whole[i] >> shift & 0xFF), b = int(canvas_[i] >> shift & 0xFF);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+        if (worst > checkTolerance_) ++mismatches_;
+        canvas_.swap(whole);
+    }
+    trimSurfaceCache();
+    native_->dirty_ = overlay_->dirty_ = false;
+    textureDamage_.add(rects);
+    ++rasterised_;
+    ++partial_;
 }
 
 core::Image Layer::renderImage(int width, int height) {
@@ -231,7 +287,11 @@ void Layer::composite(SDL_Renderer* renderer, int width, int height) {
         native_->dirty_ = overlay_->dirty_ = false;
         return;
     }
-    if (changed || width != canvasW_ || height != canvasH_) rasterise(width, height);
+    if (width != canvasW_ || height != canvasH_ || (changed && damage_.all())) {
+        rasterise(width, height);
+    } else if (changed) {
+        rasterisePart(damage_.take());
+    }
     if (!renderer) return;
     if (texture_ && (textureOwner_ != renderer || textureW_ != width || textureH_ != height)) {
         SDL_DestroyTexture(texture_);
@@ -247,32 +307,43 @@ void Layer::composite(SDL_Renderer* renderer, int width, int height) {
         textureH_ = height;
         textureStale_ = true;
     }
-    if (textureStale_) {
+    uploadTexture(width, height);
+    SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+}
+
+void Layer::uploadTexture(int width, int height) {
+    std::vector<IntRect> rects;
+    if (textureStale_)
+        rects.push_back({0, 0, width, height});
+    else
+        rects = textureDamage_.rects();
+    for (const IntRect& r : rects) {
+        SDL_Rect area{r.x, r.y, r.width, r.height};
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            // SDL blends straight alpha: undo cairo's premultiplication.
-            for (int y = 0; y < height; ++y) {
-                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                             static_cast<std::size_t>(y) * pitch);
-                const std::uint32_t* in = canvas_.data() + static_cast<std::size_t>(y) * width;
-                for (int x = 0; x < width; ++x) {
-                    std::uint32_t p = in[x], a = p >> 24;
-                    if (a == 255 || a == 0) {
-                        out[x] = p;
-                        continue;
-                    }
-                    auto un = [&](int sh) {
-                        return std::min<std::uint32_t>(255, ((p >> sh & 0xFF) * 255 + a / 2) / a);
-                    };
-                    out[x] = (a << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
+        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return;
+        // SDL blends straight alpha: undo cairo's premultiplication.
+        for (int y = 0; y < r.height; ++y) {
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                         static_cast<std::size_t>(y) * pitch);
+            const std::uint32_t* in =
+                canvas_.data() + static_cast<std::size_t>(r.y + y) * width + r.x;
+            for (int x = 0; x < r.width; ++x) {
+                std::uint32_t p = in[x], a = p >> 24;
+                if (a == 255 || a == 0) {
+                    out[x] = p;
+                    continue;
                 }
+                auto un = [&](int sh) {
+                    return std::min<std::uint32_t>(255, ((p >> sh & 0xFF) * 255 + a / 2) / a);
+                };
+                out[x] = (a << 24) | (un(16) << 16) | (un(8) << 8) | un(0);
             }
-            SDL_UnlockTexture(texture_);
-            textureStale_ = false;
         }
+        SDL_UnlockTexture(texture_);
     }
-    SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+    textureStale_ = false;
+    textureDamage_.clear();
 }
 
 void Layer::dispatchEnterFrame() {

@@ -4,6 +4,7 @@
 
 #include "platform/classic/bitmap_data.h"
 #include "platform/classic/display_object.h"
+#include "platform/classic/frame_damage.h"
 #include "platform/core/image.h"
 #include "platform/core/input.h"
 #include "platform/core/viewport.h"
@@ -80,6 +81,18 @@ class Layer {
     bool empty() const { return native_->numChildren() == 0 && overlay_->numChildren() == 0; }
     // Frames actually rasterised (not skipped as unchanged).
     int rasterisedFrames() const { return rasterised_; }
+    // Frames of those rasterised only where they changed, and the pixels so drawn.
+    int partialFrames() const { return partial_; }
+    std::uint64_t partialPixels() const { return partialPixels_; }
+    // A check for tests: every frame drawn only where it changed is drawn again whole and
+    // compared; mismatches counts the frames in which a channel of a pixel differed by more
+    // than the tolerance. (Anti-aliased edges of shapes drawn at fractional places may be
+    // covered slightly differently through the clip of a part than in a whole frame.)
+    void setCheckPartialFrames(bool check, int tolerance = 0) {
+        checkPartial_ = check;
+        checkTolerance_ = tolerance;
+    }
+    int partialFrameMismatches() const { return mismatches_; }
 
     ~Layer();
 
@@ -90,6 +103,9 @@ class Layer {
     bool pictureChanged();
     bool changedSinceLastFrame();
     void rasterise(int width, int height);
+    void rasterisePart(const std::vector<IntRect>& rects);
+    void drawRoots(std::uint32_t* pixels, int width, int height, const std::vector<IntRect>* clip);
+    void uploadTexture(int width, int height);
     void pointerOn(Stage& stage, core::PointerEvent& event, Point global, bool& claimed);
 
     std::shared_ptr<Stage> native_;
@@ -108,6 +124,15 @@ class Layer {
     int textureW_ = 0, textureH_ = 0;
     bool textureStale_ = true;
     int rasterised_ = 0;
+    int partial_ = 0;
+    std::uint64_t partialPixels_ = 0;
+    bool checkPartial_ = false;
+    int checkTolerance_ = 0;
+    int mismatches_ = 0;
+    // What changed on the output since the picture was last drawn, and since the texture
+    // last received it.
+    FrameDamage damage_;
+    FrameDamage textureDamage_;
     // Touches that started on a classic object, with the object under the press.
     std::map<int, std::weak_ptr<DisplayObject>> pressed_;
 };

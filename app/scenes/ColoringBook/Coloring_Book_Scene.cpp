@@ -675,10 +675,7 @@ void Coloring_Book_Scene::Load_Canvas_From_File() {
 
 void Coloring_Book_Scene::On_Canvas_Loaded(classic::BitmapDataPtr picture) {
     if (exited_ || !painting_) return;
-    if (picture && !picture->empty()) {
-        painting_->Canvas_Data().copyPixels(*picture, picture->rect(), {0, 0});
-        picture->dispose();
-    }
+    if (picture) Coloring_Page_Files::Put_Picture(painting_->Canvas_Data(), *picture);
     Load_External_Stickers();
 }
 
@@ -711,10 +708,7 @@ void Coloring_Book_Scene::Load_Glitter_Grid() {
 void Coloring_Book_Scene::On_Glitter_Loaded(classic::BitmapDataPtr picture) {
     if (exited_ || !painting_) return;
     classic::BitmapData* grid = painting_->Glitter.Glitter_Grid();
-    if (picture && grid && !picture->empty()) {
-        grid->copyPixels(*picture, picture->rect(), {0, 0});
-        picture->dispose();
-    }
+    if (picture && grid) Coloring_Page_Files::Put_Picture(*grid, *picture);
     Process_Page_Loaded();
 }
 

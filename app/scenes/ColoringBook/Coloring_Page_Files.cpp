@@ -53,6 +53,16 @@ std::optional<double> Number_Of(const pugi::xml_node& sticker, const char* eleme
     return Decimal(node.text().get());
 }
 
+// A picture file's bytes as a bitmap: a PNG file decoded straight into the bitmap's words,
+// any other picture through the image decoder.
+classic::BitmapDataPtr Decode_Picture(std::span<const std::uint8_t> bytes, std::string* why) {
+    static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
+    if (bytes.size() >= 4 && std::equal(png, png + 4, bytes.begin()))
+        return classic::BitmapData::fromPng(bytes, false, why);
+    auto image = assets::decodePicture(bytes, why);
+    return image ? classic::BitmapData::fromImage(*image, false) : nullptr;
+}
+
 }  // namespace
 
 Coloring_Page_Files::Coloring_Page_Files(files::Folder storage, std::string pack)
@@ -161,13 +171,14 @@ void Coloring_Page_Files::Read_Picture(const std::string& name,
     if (storage_.exists(name)) {
         if (auto bytes = storage_.readBytes(name)) {
             std::string why;
-            if (auto image = assets::decodePicture(*bytes, &why); !image) {
+            if (auto decoded = Decode_Picture(*bytes, &why); !decoded) {
                 core::Log::warning("Page file '" + name + "' does not decode: " + why);
-            } else if (image->width != kPageWidth || image->height != kPageHeight) {
-                core::Log::warning("Page file '" + name + "' is " + std::to_string(image->width) +
-                                   " x " + std::to_string(image->height) + ", not the page's size");
+            } else if (decoded->width() != kPageWidth || decoded->height() != kPageHeight) {
+                core::Log::warning("Page file '" + name + "' is " +
+                                   std::to_string(decoded->width()) + " x " +
+                                   std::to_string(decoded->height()) + ", not the page's size");
             } else {
-                picture = classic::BitmapData::fromImage(*image, true);
+                picture = std::move(decoded);
             }
         }
     }
@@ -184,6 +195,12 @@ void Coloring_Page_Files::Read_Canvas(int page,
 void Coloring_Page_Files::Read_Glitter(int page,
                                        std::function<void(classic::BitmapDataPtr)> done) const {
     Read_Picture(Glitter_Name(page), std::move(done));
+}
+
+void Coloring_Page_Files::Put_Picture(classic::BitmapData& layer, classic::BitmapData& picture) {
+    if (picture.empty()) return;
+    if (!layer.takePixels(picture)) layer.copyPixels(picture, picture.rect(), {0, 0});
+    picture.dispose();
 }
 
 std::vector<Page_Sticker_Record> Coloring_Page_Files::Read_Stickers(int page) const {

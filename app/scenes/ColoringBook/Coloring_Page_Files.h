@@ -57,11 +57,15 @@ class Coloring_Page_Files {
     bool Save_Glitter(int page, const classic::BitmapData& glitter) const;
     bool Save_Stickers(int page, const std::vector<Page_Sticker_Record>& stickers) const;
 
-    // Reads and decodes; `done` runs on a later turn of the event loop with the picture,
-    // or null when the file is missing, unreadable, undecodable or not of the page's size.
+    // Reads and decodes; `done` runs on a later turn of the event loop with the picture
+    // (opaque, as the pages are), or null when the file is missing, unreadable,
+    // undecodable or not of the page's size.
     // The file is read at once; only the answer waits for the next frame.
     void Read_Canvas(int page, std::function<void(classic::BitmapDataPtr)> done) const;
     void Read_Glitter(int page, std::function<void(classic::BitmapDataPtr)> done) const;
+    // A picture read back put into the page's canvas or glitter layer (both opaque): its
+    // pixels taken over when it has the layer's size, else copied; the picture is left empty.
+    static void Put_Picture(classic::BitmapData& layer, classic::BitmapData& picture);
     // The records of the page's layout file; empty when it is missing or unreadable.
     std::vector<Page_Sticker_Record> Read_Stickers(int page) const;
 

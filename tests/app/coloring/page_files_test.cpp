@@ -14,6 +14,7 @@
 
 #include "platform/core/frame_loop.h"
 #include "platform/core/png_codec.h"
+#include "platform/files/folder.h"
 #include "scenes/ColoringBook/Coloring_Page_Files.h"
 #include "tests/support/temp_dir.h"
 
@@ -329,6 +330,43 @@ TEST_F(PageFiles, APictureThatCannotBeAPageReadsAsNone) {
     fs::create_directory(dir.path() / "Dimbletots_Glitter_5.png");
     EXPECT_EQ(readGlitter(5), nullptr) << "a folder in the file's place";
     EXPECT_NE(readCanvas(1), nullptr) << "the good page still reads";
+}
+
+// The canvas after a read-back picture is put into it, against the canvas after the same
+// file decoded to RGBA, made a bitmap and copied in.
+TEST_F(PageFiles, APictureReadBackPutsTheSamePixelsAsTheRgbaDecodeAndCopy) {
+    core::Image img(Coloring_Page_Files::kPageWidth, Coloring_Page_Files::kPageHeight);
+    std::uint32_t seed = 99;
+    for (std::uint8_t& byte : img.rgba) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    const std::vector<std::uint8_t> png =
+        core::encodePng(img, Coloring_Page_Files::kPictureOptions);
+    ASSERT_TRUE(files::Folder(dir.path(), true).writeBytes("Dimbletots_Page_4.png", png));
+    ASSERT_TRUE(files::Folder(dir.path(), true).writeBytes("Dimbletots_Glitter_4.png", png));
+
+    const auto reference = classic::BitmapData::create(img.width, img.height, false, 0xFFFFFFFF);
+    const auto decoded = core::decodePng(png);
+    ASSERT_TRUE(decoded.has_value());
+    const auto copied = classic::BitmapData::fromImage(*decoded, true);
+    reference->copyPixels(*copied, copied->rect(), {0, 0});
+
+    for (bool glitter : {false, true}) {
+        SCOPED_TRACE(glitter ? "glitter layer" : "canvas");
+        auto picture = glitter ? readGlitter(4) : readCanvas(4);
+        ASSERT_TRUE(picture);
+        auto layer = classic::BitmapData::create(img.width, img.height, false,
+                                                 glitter ? 0xFF000000 : 0xFFFFFFFF);
+        Coloring_Page_Files::Put_Picture(*layer, *picture);
+        EXPECT_TRUE(picture->empty()) << "the picture is used up";
+        int differing = 0;
+        for (int y = 0; y < layer->height(); ++y)
+            for (int x = 0; x < layer->width(); ++x)
+                differing += layer->getPixel32(x, y) != reference->getPixel32(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(layer->getPixel32(0, 0) >> 24, 0xFFu) << "the layer stays opaque";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/classic/stage.h"
 #include "platform/core/png_codec.h"
 #include "platform/files/folder.h"
 #include "scenes/ColoringBook/ColoringInterface/CB_Interface_HUD.h"
@@ -80,6 +81,13 @@ class Session : public SceneFixture, public ::testing::WithParamInterface<const 
 
 TEST_P(Session, APageComesBackAsItWasLeftAndItsIconShowsIt) {
     boot(GetParam());
+    // Every frame the classic layer draws only where it changed is checked against the
+    // whole frame drawn again: anything left stale differs by far more than the few levels
+    // by which the anti-aliased edge of a pinched sticker may differ.
+    classic::Layer& layer = classic::Layer::instance();
+    layer.setCheckPartialFrames(true, 32);
+    const int partialBefore = layer.partialFrames();
+    const int mismatchesBefore = layer.partialFrameMismatches();
     tapMenuButton();
     shot("chooser");
     choosePage(3);
@@ -222,6 +230,10 @@ TEST_P(Session, APageComesBackAsItWasLeftAndItsIconShowsIt) {
     EXPECT_EQ(keptStickers(), stickers);
     h->wait(0.5);
     shot("page-again");
+    EXPECT_GT(layer.partialFrames(), partialBefore + 100) << "most frames drawn in part";
+    EXPECT_EQ(layer.partialFrameMismatches(), mismatchesBefore)
+        << "a frame drawn in part differs from the whole frame";
+    layer.setCheckPartialFrames(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Session, ::testing::Values("desktop", "tablet-4x3", "wide-2x1"),
