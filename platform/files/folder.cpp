@@ -45,8 +45,18 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std
         if (error) *error = fs::exists(path, ec) ? "not readable" : "no such file";
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    // Block reads: a byte-by-byte stream iterator costs milliseconds on a page-sized picture.
+    // The size is only a first guess, so a file that grows or shrinks meanwhile reads whole.
+    std::vector<std::uint8_t> bytes;
+    const auto expected = fs::file_size(path, ec);
+    std::size_t block = ec ? std::size_t{1} << 16 : static_cast<std::size_t>(expected) + 1;
+    while (in) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + block);
+        in.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(block));
+        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        block = std::size_t{1} << 16;
+    }
     if (in.bad()) {
         if (error) *error = "read error";
         return std::nullopt;
