@@ -84,6 +84,9 @@ void HighScore::createTableTexts() {
             rowText(layout::kNameX, layout::kRowY[i], layout::kNameW, layout::kNameColour));
         scoreTexts_[i] = sceneRoot->addChild(
             rowText(layout::kScoreX, layout::kRowY[i], layout::kScoreW, layout::kScoreColour));
+        // A score wider than its column (from five digits on, up to the ten of a 32-bit
+        // score) is drawn smaller instead of running past the column's end.
+        scoreTexts_[i]->setAutoScale(true);
     }
     struct TabSpec {
         std::shared_ptr<gpu::Image>* tab;

@@ -18,9 +18,10 @@ namespace menuwalk {
 namespace {
 
 // The score column: its text box (x 820, 121 wide), and the band of the board's picture
-// behind it, whose rounded end begins at x 963.
+// behind it: the rows run from x 445 for 545 units, the band inside a row's outline ends
+// 2 units before the row's end and rounds off over its last 27 units, from x 961.
 constexpr double kBoxLeft = 820, kBoxRight = 820 + 121;
-constexpr double kBandStraightEnd = 963;
+constexpr double kBandStraightEnd = 445 + 545 - 2 - 27;
 constexpr double kMargin = 12;
 
 struct Shape {
@@ -62,14 +63,18 @@ TEST_P(ScoreColumn, TheWidestScoresFitInsideTheColumn) {
         // Still one line in the row's height.
         EXPECT_LE(lines.height, 64);
     }
-    // A five-digit score keeps a size that reads at a glance: at least half the row's size.
-    const gpu::TextField& fiveDigits = *board->scoreTexts()[2];
-    EXPECT_GE(fiveDigits.fontSize(), 40);
+    // A five-digit score keeps a size that reads at a glance: its line at least 40 units
+    // high (68 at the full size).
+    EXPECT_GE(board->scoreTexts()[2]->textBounds().height, 40);
+}
+
+std::string shapeName(const ::testing::TestParamInfo<Shape>& shape) {
+    return std::string("shape") + shape.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScoreColumn,
                          ::testing::Values(Shape{"desktop", "16x9"}, Shape{"tablet-4x3", "4x3"}),
-                         [](const auto& info) { return std::string("shape") + info.param.name; });
+                         shapeName);
 
 }  // namespace
 }  // namespace menuwalk

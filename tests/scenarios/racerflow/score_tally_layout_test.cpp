@@ -113,10 +113,14 @@ TEST_P(TallyLayout, EveryPlaceNumberAndFaceReads) {
     tally->destroy();
 }
 
+std::string shapeName(const ::testing::TestParamInfo<Shape>& shape) {
+    return std::string("shape") + shape.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, TallyLayout,
                          ::testing::Values(Shape{"desktop", "16x9"}, Shape{"tablet-4x3", "4x3"},
                                            Shape{"wide-2x1", "2x1"}),
-                         [](const auto& info) { return std::string("shape") + info.param.name; });
+                         shapeName);
 
 }  // namespace
 }  // namespace menuwalk
