@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/software_output.h"
 #include "platform/core/random.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/display_layer.h"
@@ -16,38 +17,6 @@
 namespace {
 
 constexpr int kImages = 2000;
-
-struct Output {
-    Output() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_XRGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        host::Runtime::instance().setOutput(nullptr, renderer);
-        host::Runtime::instance().setOutputSize(1366, 768);
-    }
-    ~Output() {
-        host::Runtime::instance().setOutput(nullptr, nullptr);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
-
-std::shared_ptr<gpu::TextureAtlas> makeAtlas() {
-    core::Image sheet(128, 32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            std::uint8_t* p = sheet.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(x * 2);
-            p[1] = static_cast<std::uint8_t>(y * 8);
-            p[2] = 200;
-            p[3] = 255;
-        }
-    }
-    auto atlas = std::make_shared<gpu::TextureAtlas>(gpu::Texture::fromImage(std::move(sheet)));
-    for (int i = 0; i < 4; ++i) atlas->addRegion("s" + std::to_string(i), {i * 32.0, 0, 32, 32});
-    return atlas;
-}
 
 struct Mover {
     double x, y, vx, vy;
@@ -71,8 +40,8 @@ void step(Mover& o) {
 }
 
 void BM_DisplayLayer(benchmark::State& state) {
-    Output out;
-    auto atlas = makeAtlas();
+    benchsupport::SoftwareOutput out;
+    auto atlas = benchsupport::gradientAtlas("s", 32, 32);
     auto movers = makeMovers();
     {
         gpu::DisplayLayer layer;
@@ -98,8 +67,8 @@ void BM_DisplayLayer(benchmark::State& state) {
 BENCHMARK(BM_DisplayLayer)->Unit(benchmark::kMillisecond);
 
 void BM_RawGeometry(benchmark::State& state) {
-    Output out;
-    auto atlas = makeAtlas();
+    benchsupport::SoftwareOutput out;
+    auto atlas = benchsupport::gradientAtlas("s", 32, 32);
     auto movers = makeMovers();
     const core::Image& px = atlas->texture()->source()->pixels();
     SDL_Texture* tex = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGBA32,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/software_output.h"
 #include "platform/gpu/container.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/gpu/painter.h"
@@ -26,42 +27,6 @@ constexpr int kSwitchEvery = 30;  // frames between a figure's animation switche
 constexpr double kFade = 0.2;
 // Both drawing runs show the same frames: the first 240 of the figures' animation.
 constexpr int kFrames = 240;
-
-struct Output {
-    Output() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_XRGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        host::Runtime::instance().setOutput(nullptr, renderer);
-        host::Runtime::instance().setOutputSize(1366, 768);
-    }
-    ~Output() {
-        host::Runtime::instance().setOutput(nullptr, nullptr);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void clear() const {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-};
-
-std::shared_ptr<gpu::TextureAtlas> makeAtlas() {
-    core::Image sheet(128, 32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            std::uint8_t* p = sheet.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(x * 2);
-            p[1] = static_cast<std::uint8_t>(y * 8);
-            p[2] = 200;
-            p[3] = 255;
-        }
-    }
-    auto atlas = std::make_shared<gpu::TextureAtlas>(gpu::Texture::fromImage(std::move(sheet)));
-    for (int i = 0; i < 4; ++i) atlas->addRegion("part" + std::to_string(i), {i * 32.0, 0, 28, 20});
-    return atlas;
-}
 
 // A tree of 20 bones (each hangs from bone (i - 1) / 2), one part per bone, and two looping
 // animations that swing every bone.
@@ -101,7 +66,7 @@ nlohmann::json makeSkeleton() {
 struct Figures {
     explicit Figures(gpu::DisplayObjectContainer* parent) {
         factory.addSkeletonData(makeSkeleton(), "bench");
-        factory.addTextureAtlas(makeAtlas(), "parts");
+        factory.addTextureAtlas(benchsupport::gradientAtlas("part", 28, 20), "parts");
         for (int i = 0; i < kFigures; ++i) {
             auto fig = factory.buildArmature("fig");
             fig->display()->setPosition(60 + (i % 10) * 130, 100 + (i / 10) * 140);
@@ -134,7 +99,7 @@ void BM_ArmatureUpdate(benchmark::State& state) {
 BENCHMARK(BM_ArmatureUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_ArmatureUpdateAndDraw(benchmark::State& state) {
-    Output out;
+    benchsupport::SoftwareOutput out;
     {
         gpu::DisplayLayer layer;
         layer.start();
@@ -213,7 +178,7 @@ std::vector<std::vector<RecordedQuads::Quad>> recordFrames() {
 }
 
 void BM_SameQuadsDrawnDirectly(benchmark::State& state) {
-    Output out;
+    benchsupport::SoftwareOutput out;
     {
         gpu::DisplayLayer layer;
         layer.start();
