@@ -9,10 +9,12 @@
 #include <string>
 
 #include "Zentrova.h"
+#include "bench/racer/counting_new.h"
 #include "bench/racer/full_lap_scene.h"
 #include "games/DragonRacer/Race.h"
 #include "platform/assets/xml.h"
 #include "platform/gpu/display_layer.h"
+#include "platform/host/host.h"
 #include "platform/host/runtime.h"
 #include "tests/support/harness.h"
 
@@ -79,12 +81,19 @@ void BM_Level2RaceFrame(benchmark::State& state) {
     }
     scene.harness.frames(120);
     int markersShown = 0;
+    long long framesAllocating = 0;
+    const long long before = racerbench::allocations();
     for (auto _ : state) {
-        scene.harness.frames(1);
+        const long long start = racerbench::allocations();
+        scene.harness.host().step();  // as the run loop steps it (the script driver allocates)
         for (const auto& marker : scene.race->positionMarkers) markersShown += marker->visible();
+        framesAllocating += racerbench::allocations() != start;
     }
-    state.counters["markersShown"] =
-        static_cast<double>(markersShown) / static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["markersShown"] = static_cast<double>(markersShown) / frames;
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(racerbench::allocations() - before) / frames;
+    state.counters["framesAllocating%"] = 100.0 * static_cast<double>(framesAllocating) / frames;
     state.counters["lap"] = scene.race->currentLap;
 }
 // 20 s of race, well inside the first of its three laps.
@@ -93,7 +102,7 @@ BENCHMARK(BM_Level2RaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 // The reference: the same frame loop and draw of an empty 1366 × 768 stage.
 void BM_EmptyStageFrame(benchmark::State& state) {
     Scene scene;
-    for (auto _ : state) scene.harness.frames(1);
+    for (auto _ : state) scene.harness.host().step();
 }
 BENCHMARK(BM_EmptyStageFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 

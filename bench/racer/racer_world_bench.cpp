@@ -6,41 +6,16 @@
 // frame after a first lap; and the drawing alone on the canvas against SDL's renderer.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/racer/counting_new.h"
 #include "bench/racer/full_lap_scene.h"
 #include "platform/gpu/software_canvas.h"
 #include "platform/host/runtime.h"
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}
 
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The counting operator new takes its memory from malloc, so free is the matching release
-// (GCC cannot see that through the replacement).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
-
-long long allocations() {
-    return gAllocations.load();
-}
+using racerbench::allocations;
 
 void BM_Level2FullAtTopSpeed(benchmark::State& state) {
     racerbench::FullLapScene scene;
@@ -51,17 +26,17 @@ void BM_Level2FullAtTopSpeed(benchmark::State& state) {
     }
     scene.harness.frames(scene.lapFrames());  // the first lap
     long long frames = 0, framesAllocating = 0;
-    const long long before = gAllocations.load();
+    const long long before = allocations();
     scene.updateSeconds = 0;
     scene.framesFilling = 0;
     for (auto _ : state) {
-        const long long start = gAllocations.load();
+        const long long start = allocations();
         scene.frame();
-        framesAllocating += gAllocations.load() != start;
+        framesAllocating += allocations() != start;
         ++frames;
     }
     state.counters["allocsPerFrame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(allocations() - before) / static_cast<double>(frames);
     state.counters["framesAllocating%"] =
         100.0 * static_cast<double>(framesAllocating) / static_cast<double>(frames);
     state.counters["refused"] = scene.world->refusedPlacements();
@@ -121,13 +96,13 @@ BENCHMARK(BM_Level2DrawThroughSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_EmptyStageFrame(benchmark::State& state) {
     racerbench::FullLapScene scene;
     long long frames = 0;
-    const long long before = gAllocations.load();
+    const long long before = allocations();
     for (auto _ : state) {
         scene.frame();
         ++frames;
     }
     state.counters["allocsPerFrame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EmptyStageFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 

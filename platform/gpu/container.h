@@ -33,6 +33,9 @@ class DisplayObjectContainer : public DisplayObject {
     void removeChildren(int begin = 0, int end = -1, bool dispose = false);
 
     int numChildren() const { return static_cast<int>(children_.size()); }
+    // Room for this many children, so that adding up to them allocates nothing (a pooled
+    // tile that is filled and emptied again and again).
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     std::shared_ptr<DisplayObject> getChildAt(int index) const;
     std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
     int getChildIndex(const DisplayObject* child) const;  // -1 when not a child

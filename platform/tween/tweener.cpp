@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
@@ -21,10 +23,19 @@ struct Track {
     bool alive = true;
 };
 
+// One tween or delayed call. Records are reused: release() brings one back to a fresh
+// record's state but keeps its track storage (and the names' buffers), and counts a new
+// generation so that handles to the tween it held expire.
 struct Tween {
+    // Room for this many properties in a new record, so that records taken in any order by
+    // tweens of up to this many properties never grow.
+    static constexpr std::size_t kTracksReserved = 4;
+
+    Tween() { trackStore.reserve(kTracksReserved); }
+
+    std::uint64_t generation = 0;
     bool hasTarget = false;
     std::weak_ptr<core::PropertyTarget> target;
-    std::vector<Track> tracks;
     double duration = 0.0;
     double startTime = 0.0;  // engine seconds at which the delay is over
     Ease ease;
@@ -34,17 +45,51 @@ struct Tween {
     bool started = false;
     bool dead = false;
     CallKey key;
-    std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
+    Callback onStart;
+    Callback onUpdate;
+    Callback onComplete;
 
-    bool hadTracks() const { return !tracks.empty(); }
+    std::span<Track> tracks() { return {trackStore.data(), trackCount}; }
+    std::span<const Track> tracks() const { return {trackStore.data(), trackCount}; }
+    void addTrack(std::string_view name, double value) {
+        if (trackCount == trackStore.size()) trackStore.emplace_back();
+        Track& track = trackStore[trackCount++];
+        track.name.assign(name.data(), name.size());
+        track.from = value;
+        track.to = value;
+        track.alive = true;
+    }
     bool anyAlive() const {
-        for (const Track& t : tracks) {
+        for (const Track& t : tracks()) {
             if (t.alive) return true;
         }
         return false;
     }
+
+    // What the callbacks hold is destroyed here, and may call back into the engine.
+    void release() {
+        ++generation;
+        dead = true;
+        hasTarget = false;
+        target.reset();
+        duration = 0.0;
+        startTime = 0.0;
+        ease = Ease();
+        repeat = 0;
+        yoyo = false;
+        isFrom = false;
+        started = false;
+        key.owner = nullptr;
+        key.tag.clear();
+        trackCount = 0;
+        onStart.reset();
+        onUpdate.reset();
+        onComplete.reset();
+    }
+
+  private:
+    std::vector<Track> trackStore;  // grows only; the first trackCount are this tween's
+    std::size_t trackCount = 0;
 };
 
 }  // namespace detail
@@ -59,7 +104,7 @@ bool sameTarget(const std::weak_ptr<core::PropertyTarget>& a,
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
-void run(const std::function<void()>& fn) {
+void run(const Callback& fn) {
     if (fn) fn();
 }
 
@@ -71,13 +116,17 @@ void warnMissingProperty(const core::PropertyTarget& target, const std::string& 
 
 }  // namespace
 
+detail::Tween* TweenHandle::live() const {
+    if (tween_ == nullptr || tween_->generation != generation_ || tween_->dead) return nullptr;
+    return tween_;
+}
+
 bool TweenHandle::active() const {
-    auto t = tween_.lock();
-    return t && !t->dead;
+    return live() != nullptr;
 }
 
 void TweenHandle::kill() {
-    if (auto t = tween_.lock()) {
+    if (detail::Tween* t = live()) {
         Tweener::instance().kill(*t);
         Tweener::instance().compact();
     }
@@ -107,42 +156,60 @@ double Tweener::now() const {
     return static_cast<double>(engineFrames_) * core::VirtualClock::kFrameSeconds;
 }
 
-std::shared_ptr<detail::Tween> Tweener::schedule(std::shared_ptr<detail::Tween> tween) {
-    tweens_.push_back(tween);
-    return tween;
+Tweener::~Tweener() = default;
+
+detail::Tween& Tweener::acquire() {
+    if (free_.empty()) {
+        records_.push_back(std::make_unique<detail::Tween>());
+        return *records_.back();
+    }
+    detail::Tween* t = free_.back();
+    free_.pop_back();
+    t->dead = false;
+    return *t;
 }
 
-std::shared_ptr<detail::Tween> Tweener::makeTween(const Target& target, double duration,
-                                                  const Properties& values, Options options,
-                                                  bool isFrom) {
-    auto t = std::make_shared<detail::Tween>();
-    t->hasTarget = true;
-    t->target = target;
-    t->duration = std::max(0.0, duration);
-    t->startTime = now() + std::max(0.0, options.delay);
-    t->ease = std::move(options.ease);
-    t->repeat = options.repeat < 0 ? -1 : options.repeat;
-    t->yoyo = options.yoyo;
-    t->isFrom = isFrom;
-    t->onStart = std::move(options.onStart);
-    t->onUpdate = std::move(options.onUpdate);
-    t->onComplete = std::move(options.onComplete);
-    for (const auto& [name, value] : values) t->tracks.push_back({name, value, value, true});
+TweenHandle Tweener::schedule(detail::Tween& tween) {
+    tweens_.push_back(&tween);
+    return TweenHandle(&tween, tween.generation);
+}
+
+template <class Values>
+detail::Tween& Tweener::makeTween(const Target& target, double duration, const Values& values,
+                                  Options options, bool isFrom) {
+    detail::Tween& t = acquire();
+    t.hasTarget = true;
+    t.target = target;
+    t.duration = std::max(0.0, duration);
+    t.startTime = now() + std::max(0.0, options.delay);
+    t.ease = std::move(options.ease);
+    t.repeat = options.repeat < 0 ? -1 : options.repeat;
+    t.yoyo = options.yoyo;
+    t.isFrom = isFrom;
+    t.onStart = std::move(options.onStart);
+    t.onUpdate = std::move(options.onUpdate);
+    t.onComplete = std::move(options.onComplete);
+    for (const auto& [name, value] : values) t.addTrack(name, value);
     return t;
 }
 
 TweenHandle Tweener::to(const Target& target, double duration, const Properties& endValues,
                         Options options) {
-    auto t = makeTween(target, duration, endValues, std::move(options), false);
-    return TweenHandle(schedule(std::move(t)));
+    return schedule(makeTween(target, duration, endValues, std::move(options), false));
 }
 
-TweenHandle Tweener::from(const Target& target, double duration, const Properties& startValues,
-                          Options options) {
-    auto t = makeTween(target, duration, startValues, std::move(options), true);
+TweenHandle Tweener::to(const Target& target, double duration, PropertyList endValues,
+                        Options options) {
+    return schedule(makeTween(target, duration, endValues, std::move(options), false));
+}
+
+template <class Values>
+TweenHandle Tweener::makeFrom(const Target& target, double duration, const Values& startValues,
+                              Options options) {
+    detail::Tween& t = makeTween(target, duration, startValues, std::move(options), true);
     if (auto object = target.lock()) {
         // The end values are the values now; the start values show at once.
-        for (detail::Track& track : t->tracks) {
+        for (detail::Track& track : t.tracks()) {
             double current = 0.0;
             if (!object->getProperty(track.name, current)) {
                 warnMissingProperty(*object, track.name);
@@ -153,16 +220,26 @@ TweenHandle Tweener::from(const Target& target, double duration, const Propertie
             object->setProperty(track.name, track.from);
         }
     }
-    return TweenHandle(schedule(std::move(t)));
+    return schedule(t);
+}
+
+TweenHandle Tweener::from(const Target& target, double duration, const Properties& startValues,
+                          Options options) {
+    return makeFrom(target, duration, startValues, std::move(options));
+}
+
+TweenHandle Tweener::from(const Target& target, double duration, PropertyList startValues,
+                          Options options) {
+    return makeFrom(target, duration, startValues, std::move(options));
 }
 
 namespace {
 
-std::function<void()> countDown(const std::shared_ptr<int>& remaining, std::function<void()> own,
-                                const std::shared_ptr<std::function<void()>>& all) {
+Callback countDown(const std::shared_ptr<int>& remaining, Callback own,
+                   const std::shared_ptr<std::function<void()>>& all) {
     return [remaining, own = std::move(own), all] {
         run(own);
-        if (--*remaining == 0) run(*all);
+        if (--*remaining == 0 && *all) (*all)();
     };
 }
 
@@ -205,12 +282,12 @@ std::vector<TweenHandle> Tweener::staggerFrom(const std::vector<Target>& targets
                      });
 }
 
-TweenHandle Tweener::delayedCall(double seconds, std::function<void()> fn, CallKey key) {
-    auto t = std::make_shared<detail::Tween>();
-    t->startTime = now() + std::max(0.0, seconds);
-    t->key = std::move(key);
-    t->onComplete = std::move(fn);
-    return TweenHandle(schedule(std::move(t)));
+TweenHandle Tweener::delayedCall(double seconds, Callback fn, CallKey key) {
+    detail::Tween& t = acquire();
+    t.startTime = now() + std::max(0.0, seconds);
+    t.key = std::move(key);
+    t.onComplete = std::move(fn);
+    return schedule(t);
 }
 
 void Tweener::killDelayedCalls(const CallKey& key) {
@@ -251,21 +328,23 @@ void Tweener::killTweensOf(const core::PropertyTarget* target) {
 }
 
 void Tweener::killAll(bool complete) {
-    std::vector<std::shared_ptr<detail::Tween>> snapshot = tweens_;
     ++busy_;
+    // Only those scheduled now: while busy_ holds, tweens_ only grows at its end.
+    const std::size_t count = tweens_.size();
     if (complete) {
-        for (auto& t : snapshot) {
-            if (t->dead) continue;
-            auto object = t->target.lock();
-            if (t->hasTarget && !object) {
-                t->dead = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            detail::Tween& t = *tweens_[i];
+            if (t.dead) continue;
+            auto object = t.target.lock();
+            if (t.hasTarget && !object) {
+                t.dead = true;
                 continue;
             }
-            if (!t->started) start(*t, object.get());
-            if (!t->dead) finish(*t, object.get());
+            if (!t.started) start(t, object.get());
+            if (!t.dead) finish(t, object.get());
         }
     }
-    for (auto& t : snapshot) kill(*t);
+    for (std::size_t i = 0; i < count; ++i) kill(*tweens_[i]);
     --busy_;
     compact();
 }
@@ -283,7 +362,21 @@ void Tweener::kill(detail::Tween& tween) {
 
 void Tweener::compact() {
     if (busy_ > 0) return;
-    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    // The live ones keep their order at the front; the dead gather behind them.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (!tweens_[i]->dead) std::swap(tweens_[kept++], tweens_[i]);
+    }
+    const std::size_t dead = tweens_.size() - kept;
+    if (dead == 0) return;
+    // Releasing ends the callbacks' captures, whose destructors may schedule or kill tweens:
+    // those wait at the end of tweens_ (busy_ keeps this pass the only one).
+    ++busy_;
+    for (std::size_t i = kept; i < kept + dead; ++i) tweens_[i]->release();
+    --busy_;
+    for (std::size_t i = kept; i < kept + dead; ++i) free_.push_back(tweens_[i]);
+    const auto first = tweens_.begin() + static_cast<std::ptrdiff_t>(kept);
+    tweens_.erase(first, first + static_cast<std::ptrdiff_t>(dead));
 }
 
 void Tweener::step() {
@@ -299,7 +392,7 @@ void Tweener::step() {
     // Tweens whose delay ends now start first: they read their start values as the last frame
     // left them and take their properties over before an older tween writes them again.
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::Tween> t = tweens_[i];
+        detail::Tween* t = tweens_[i];
         if (t->dead || t->started || now() - t->startTime < -kEpsilon) continue;
         auto object = t->target.lock();
         if (t->hasTarget && !object) {
@@ -309,7 +402,7 @@ void Tweener::step() {
         start(*t, object.get());
     }
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<detail::Tween> t = tweens_[i];
+        detail::Tween* t = tweens_[i];
         if (!t->dead) advance(*t);
     }
     --busy_;
@@ -319,7 +412,7 @@ void Tweener::step() {
 void Tweener::start(detail::Tween& tween, core::PropertyTarget* target) {
     tween.started = true;
     if (target != nullptr && !tween.isFrom) {
-        for (detail::Track& track : tween.tracks) {
+        for (detail::Track& track : tween.tracks()) {
             double current = 0.0;
             if (!target->getProperty(track.name, current)) {
                 warnMissingProperty(*target, track.name);
@@ -335,12 +428,12 @@ void Tweener::start(detail::Tween& tween, core::PropertyTarget* target) {
 
 void Tweener::overwrite(const detail::Tween& tween) {
     for (auto& other : tweens_) {
-        if (other.get() == &tween || other->dead || !other->started || !other->hasTarget) continue;
+        if (other == &tween || other->dead || !other->started || !other->hasTarget) continue;
         if (!sameTarget(other->target, tween.target)) continue;
         bool touched = false;
-        for (detail::Track& theirs : other->tracks) {
+        for (detail::Track& theirs : other->tracks()) {
             if (!theirs.alive) continue;
-            for (const detail::Track& mine : tween.tracks) {
+            for (const detail::Track& mine : tween.tracks()) {
                 if (mine.alive && mine.name == theirs.name) {
                     theirs.alive = false;
                     touched = true;
@@ -355,7 +448,7 @@ void Tweener::finish(detail::Tween& tween, core::PropertyTarget* target) {
     // The last leg ends on the end values, or on the start values when it plays backwards.
     bool backwards = tween.yoyo && tween.repeat > 0 && tween.repeat % 2 == 1;
     if (target != nullptr) {
-        for (const detail::Track& track : tween.tracks) {
+        for (const detail::Track& track : tween.tracks()) {
             if (track.alive) target->setProperty(track.name, backwards ? track.from : track.to);
         }
         run(tween.onUpdate);
@@ -391,7 +484,7 @@ void Tweener::advance(detail::Tween& tween) {
     double p = std::clamp((local - leg * tween.duration) / tween.duration, 0.0, 1.0);
     bool backwards = tween.yoyo && static_cast<std::int64_t>(leg) % 2 == 1;
     double e = tween.ease(backwards ? 1.0 - p : p);
-    for (const detail::Track& track : tween.tracks) {
+    for (const detail::Track& track : tween.tracks()) {
         if (track.alive) object->setProperty(track.name, track.from + (track.to - track.from) * e);
     }
     run(tween.onUpdate);
@@ -426,7 +519,7 @@ Timeline& Timeline::wait(double seconds) {
     return *this;
 }
 
-Timeline& Timeline::call(std::function<void()> fn) {
+Timeline& Timeline::call(Callback fn) {
     parts_.push_back(Tweener::instance().delayedCall(cursor_, std::move(fn)));
     return *this;
 }

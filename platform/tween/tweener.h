@@ -13,7 +13,9 @@ namespace detail {
 struct Tween;
 }
 
-// A weak handle to one tween or delayed call. Copyable; outliving the tween is harmless.
+// A weak handle to one tween or delayed call. Copyable; outliving the tween is harmless: the
+// engine reuses a finished tween's record for a later tween, and a handle kept from before
+// neither sees nor kills that later one.
 class TweenHandle {
   public:
     TweenHandle() = default;
@@ -25,8 +27,11 @@ class TweenHandle {
 
   private:
     friend class Tweener;
-    explicit TweenHandle(std::weak_ptr<detail::Tween> tween) : tween_(std::move(tween)) {}
-    std::weak_ptr<detail::Tween> tween_;
+    TweenHandle(detail::Tween* tween, std::uint64_t generation)
+        : tween_(tween), generation_(generation) {}
+    detail::Tween* live() const;
+    detail::Tween* tween_ = nullptr;
+    std::uint64_t generation_ = 0;
 };
 
 // The application's tween engine. It steps once a frame in FramePhase::Tween, on the virtual
@@ -52,6 +57,10 @@ class TweenHandle {
 // Overwrite: when a tween starts (its delay is over) it takes each of its properties over
 // from every running tween of the same target; a tween left with no property dies without
 // its onComplete. Tweens of different properties of one target run side by side.
+//
+// Once the engine has run as many tweens at once as a scene needs, starting more allocates
+// nothing: finished records are kept and reused (with their property storage), property
+// lists written at the call are a PropertyList, and callbacks are tween::Callback.
 class Tweener {
   public:
     using Target = std::weak_ptr<core::PropertyTarget>;
@@ -61,9 +70,13 @@ class Tweener {
     // Tweens each property from its value when the tween starts to the given value.
     TweenHandle to(const Target& target, double duration, const Properties& endValues,
                    Options options = {});
+    TweenHandle to(const Target& target, double duration, PropertyList endValues,
+                   Options options = {});
     // Tweens each property from the given value to its value now; the given values are
     // written at once, before any delay.
     TweenHandle from(const Target& target, double duration, const Properties& startValues,
+                     Options options = {});
+    TweenHandle from(const Target& target, double duration, PropertyList startValues,
                      Options options = {});
 
     // One tween per target, each starting `stagger` seconds after the one before.
@@ -78,7 +91,7 @@ class Tweener {
                                          std::function<void()> onCompleteAll = {});
 
     // Runs fn after `seconds` on the engine (0: on the next step, never from inside this call).
-    TweenHandle delayedCall(double seconds, std::function<void()> fn, CallKey key = {});
+    TweenHandle delayedCall(double seconds, Callback fn, CallKey key = {});
     // Kills every pending delayed call made with this key.
     void killDelayedCalls(const CallKey& key);
     // Kills every pending delayed call whose key has this owner, whatever its tag.
@@ -107,13 +120,18 @@ class Tweener {
   private:
     friend class TweenHandle;
     Tweener();
+    ~Tweener();
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
 
-    std::shared_ptr<detail::Tween> schedule(std::shared_ptr<detail::Tween> tween);
-    std::shared_ptr<detail::Tween> makeTween(const Target& target, double duration,
-                                             const Properties& values, Options options,
-                                             bool isFrom);
+    detail::Tween& acquire();
+    TweenHandle schedule(detail::Tween& tween);
+    template <class Values>
+    detail::Tween& makeTween(const Target& target, double duration, const Values& values,
+                             Options options, bool isFrom);
+    template <class Values>
+    TweenHandle makeFrom(const Target& target, double duration, const Values& startValues,
+                         Options options);
     double now() const;
     void advance(detail::Tween& tween);
     void start(detail::Tween& tween, core::PropertyTarget* target);
@@ -122,7 +140,11 @@ class Tweener {
     void kill(detail::Tween& tween);  // marks only; compact() removes
     void compact();
 
-    std::vector<std::shared_ptr<detail::Tween>> tweens_;
+    std::vector<detail::Tween*> tweens_;  // scheduled, in the order they were made
+    // Every record ever made, never freed (handles point into them); those not scheduled
+    // wait in free_ for reuse.
+    std::vector<std::unique_ptr<detail::Tween>> records_;
+    std::vector<detail::Tween*> free_;
     std::int64_t engineFrames_ = 0;  // frames stepped while not paused
     std::int64_t lastClockFrame_ = 0;
     bool paused_ = false;
@@ -141,7 +163,7 @@ class Timeline {
     Timeline& to(const Tweener::Target& target, double duration, const Properties& endValues,
                  Options options = {});
     Timeline& wait(double seconds);
-    Timeline& call(std::function<void()> fn);
+    Timeline& call(Callback fn);
 
     // Seconds from the timeline's creation to the end of its last part.
     double duration() const { return cursor_; }

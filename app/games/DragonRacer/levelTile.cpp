@@ -45,7 +45,9 @@ levelTile::levelTile(gpu::ImagePtr img, int currLevel) : currentLevel(currLevel)
         addChild(std::make_shared<gpu::Quad>(std::max(0.0, W_ - 2 * BOX_INSET), kStageHeight));
     boundingBox->setX(BOX_INSET);
     boundingBox->setAlpha(0);
-    itemsAdded.reserve(16);
+    itemsAdded.reserve(MAX_ITEMS);
+    // The three strips, every item and the rope: filling the tile again allocates nothing.
+    reserveChildren(static_cast<std::size_t>(numChildren()) + MAX_ITEMS + 1);
 }
 
 void levelTile::setFloorVisilbe(bool isVisible, bool offset) {

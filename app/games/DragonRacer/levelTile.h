@@ -26,6 +26,8 @@ class levelTile : public gpu::Sprite {
   public:
     static constexpr double BOUNDS_WIDTH = 15;
     static constexpr double BOX_INSET = 30;
+    // More objects than any tile of a level file can hold.
+    static constexpr std::size_t MAX_ITEMS = 16;
 
     // `img` is the floor picture; the tile is as wide as it.
     levelTile(gpu::ImagePtr img, int currLevel);

@@ -258,7 +258,7 @@ TEST_F(TweenerTest, PauseFreezesTweensDelaysAndCallsUntilResumed) {
     runFrames(600);
     EXPECT_NEAR(target->x, 5.0, 1e-9);
     EXPECT_FALSE(called);
-    auto late = tweener.to(target, 0.1, {{"y", 1.0}});
+    tweener.to(target, 0.1, {{"y", 1.0}});
     runFrames(60);
     EXPECT_EQ(target->y, 0.0);
     tweener.resumeAll();

@@ -5,86 +5,42 @@
 // build folder).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 
-#include "Zentrova.h"
 #include "games/DragonRacer/Race.h"
-#include "platform/assets/load_pump.h"
-#include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/gpu/display_layer.h"
-#include "platform/host/runtime.h"
+#include "platform/sound/sound_manager.h"
 #include "platform/tween/tweener.h"
-#include "tests/support/harness.h"
+#include "tests/scenarios/racer/racer_scene.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path shotDir() {
-    const char* build = std::getenv("VARDEL2_BUILD_DIR");
-    fs::path dir = fs::path(build ? build : ".") / "scenario-shots" / "racer";
-    fs::create_directories(dir);
-    return dir;
-}
-
-class WholeRace : public ::testing::Test {
+class WholeRace : public racerscene::RacerScene {
   protected:
-    WholeRace()
-        : h_(testsupport::HarnessOptions{
-              .device = "desktop", .appDir = {}, .args = {"--window", "1366x768"}, .boot = false}) {
-        auto& runtime = host::Runtime::instance();
-        Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
-        core::Random::instance().seed(11);
-        layer_ =
-            std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
-        layer_->start();
-        h_.frames(1);
-        errorSlot_ = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
-            if (level == core::LogLevel::Error) errors_.emplace_back(line);
-        });
-    }
+    WholeRace() { core::Random::instance().seed(11); }
     ~WholeRace() override {
-        core::Log::removeObserver(errorSlot_);
         if (race_) {
             race_->destroy();
             race_->removeFromParent(true);
         }
-        race_.reset();
-        tween::Tweener::instance().killAll();
-        layer_.reset();
     }
 
     // The level's folders as the race scene queues them, and the global fonts.
     bool load() {
-        assets_ = std::make_shared<assets::AssetSet>();
-        for (const char* entry :
-             {"textures/1x/DragonRacer/LevelAssets_1", "RacerLevels/Level_1.xml",
-              "textures/1x/DragonRacer/Characters/Sablewing",
-              "textures/1x/DragonRacer/EnemyDragons", "textures/1x/DragonRacer/Globals",
-              "textures/1x/DragonRacer/HUD", "particles/sheepPoof.pex", "particles/sheepPoof.png",
-              "audio/games/DragonRacer/Game", "fonts"})
-            assets_->enqueue(entry);
-        bool done = false;
-        assets_->loadQueue([&](double ratio) { done = ratio >= 1; });
-        for (int frame = 0; frame < 60 * 60 && !done; ++frame) {
-            assets::waitForLoadActivity(2);
-            h_.frames(1);
-        }
+        if (!RacerScene::load({"textures/1x/DragonRacer/LevelAssets_1", "RacerLevels/Level_1.xml",
+                               "textures/1x/DragonRacer/Characters/Sablewing",
+                               "textures/1x/DragonRacer/EnemyDragons",
+                               "textures/1x/DragonRacer/Globals", "textures/1x/DragonRacer/HUD",
+                               "particles/sheepPoof.pex", "particles/sheepPoof.png",
+                               "audio/games/DragonRacer/Game", "fonts"}))
+            return false;
         for (const std::string& name : assets_->getSoundNames())
             sm_.add(name, assets_->getSound(name));
-        return done;
+        return true;
     }
-    void shot(const char* name) { EXPECT_TRUE(h_.shot(shotDir() / name)) << name; }
 
-    testsupport::Harness h_;
-    std::unique_ptr<gpu::DisplayLayer> layer_;
-    std::shared_ptr<assets::AssetSet> assets_;
     sound::SoundManager sm_;
     std::shared_ptr<Race> race_;
-    std::vector<std::string> errors_;
-    int errorSlot_ = 0;
 };
 
 TEST_F(WholeRace, Level1WithAScriptedChildFinishesThreeLaps) {
@@ -92,7 +48,7 @@ TEST_F(WholeRace, Level1WithAScriptedChildFinishesThreeLaps) {
     ASSERT_TRUE(load());
     race_ = Race::make(assets_, 1, "Sablewing", sm_);
     ASSERT_TRUE(race_);
-    std::static_pointer_cast<gpu::Sprite>(layer_->root())->addChild(race_);
+    root().addChild(race_);
     bool tapped = false;
     Race::Result result;
     race_->onTapToContinue = [&](const Race::Result& r) {

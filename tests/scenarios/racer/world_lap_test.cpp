@@ -5,78 +5,29 @@
 // there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "Zentrova.h"
 #include "games/DragonRacer/RaceWorld.h"
-#include "platform/assets/load_pump.h"
-#include "platform/core/log.h"
-#include "platform/gpu/display_layer.h"
-#include "platform/host/runtime.h"
-#include "platform/tween/tweener.h"
-#include "tests/support/harness.h"
+#include "tests/scenarios/racer/racer_scene.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kPlayerX = 390;
 constexpr double kFrame = 1.0 / 60;
 
-fs::path shotDir() {
-    const char* build = std::getenv("VARDEL2_BUILD_DIR");
-    fs::path dir = fs::path(build ? build : ".") / "scenario-shots" / "racer";
-    fs::create_directories(dir);
-    return dir;
-}
-
-class Lap : public ::testing::TestWithParam<int> {
+class Lap : public racerscene::RacerScene, public ::testing::WithParamInterface<int> {
   protected:
-    Lap()
-        : h_(testsupport::HarnessOptions{
-              .device = "desktop", .appDir = {}, .args = {"--window", "1366x768"}, .boot = false}) {
-        auto& runtime = host::Runtime::instance();
-        Zentrova::setVisibleEdges(runtime.screenWidth(), runtime.screenHeight());
-        layer_ =
-            std::make_unique<gpu::DisplayLayer>([] { return std::make_shared<gpu::Sprite>(); });
-        layer_->start();
-        h_.frames(1);
-        errorSlot_ = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
-            if (level == core::LogLevel::Error) errors_.emplace_back(line);
-        });
-    }
     ~Lap() override {
-        core::Log::removeObserver(errorSlot_);
-        tween::Tweener::instance().killAll();
         if (world_) world_->removeFromParent(true);
-        world_.reset();
-        layer_.reset();
     }
 
     bool load(int level) {
-        assets_ = std::make_shared<assets::AssetSet>();
         const std::string n = std::to_string(level);
-        for (const std::string& entry :
-             {"textures/1x/DragonRacer/LevelAssets_" + n, "RacerLevels/Level_" + n + ".xml",
-              std::string("textures/1x/DragonRacer/Globals"),
-              std::string("particles/sheepPoof.pex"), std::string("particles/sheepPoof.png")})
-            assets_->enqueue(entry);
-        bool done = false;
-        assets_->loadQueue([&](double ratio) { done = ratio >= 1; });
-        for (int frame = 0; frame < 60 * 60 && !done; ++frame) {
-            assets::waitForLoadActivity(2);
-            h_.frames(1);
-        }
-        return done;
+        return RacerScene::load({"textures/1x/DragonRacer/LevelAssets_" + n,
+                                 "RacerLevels/Level_" + n + ".xml",
+                                 "textures/1x/DragonRacer/Globals", "particles/sheepPoof.pex",
+                                 "particles/sheepPoof.png"});
     }
 
-    testsupport::Harness h_;
-    std::unique_ptr<gpu::DisplayLayer> layer_;
-    std::shared_ptr<assets::AssetSet> assets_;
     std::shared_ptr<RaceWorld> world_;
-    std::vector<std::string> errors_;
-    int errorSlot_ = 0;
 };
 
 TEST_P(Lap, ScrollsAWholeLap) {
@@ -85,10 +36,10 @@ TEST_P(Lap, ScrollsAWholeLap) {
     ASSERT_TRUE(load(level));
     world_ = RaceWorld::make(assets_, level, "Sablewing");
     ASSERT_TRUE(world_);
-    std::static_pointer_cast<gpu::Sprite>(layer_->root())->addChild(world_);
+    root().addChild(world_);
     ASSERT_TRUE(world_->bg->built());
 
-    int crossings = 0, catapults = 0, frame = 0, shot = 0;
+    int crossings = 0, catapults = 0, frame = 0, shots = 0;
     double widestGap = 0, narrowestStep = 1e9;
     auto atPlayer = [&](levelTile& tile) {
         if (!(kPlayerX > tile.x() && kPlayerX < tile.x() + world_->tileWidth)) return;
@@ -118,8 +69,8 @@ TEST_P(Lap, ScrollsAWholeLap) {
         h_.frames(1);
         if (++frame % 180 == 0) {
             char name[64];
-            std::snprintf(name, sizeof name, "level%d_%02d.png", level, ++shot);
-            EXPECT_TRUE(h_.shot(shotDir() / name));
+            std::snprintf(name, sizeof name, "level%d_%02d.png", level, ++shots);
+            shot(name);
         }
     }
     EXPECT_EQ(crossings, 2) << "the start line came round once";
@@ -131,7 +82,7 @@ TEST_P(Lap, ScrollsAWholeLap) {
     EXPECT_DOUBLE_EQ(narrowestStep, 570);
     EXPECT_EQ(world_->refusedPlacements(), 0) << "the pools held every tile's objects";
     EXPECT_TRUE(errors_.empty()) << errors_.front();
-    h_.shot(shotDir() / ("level" + std::to_string(level) + "_end.png"));
+    shot("level" + std::to_string(level) + "_end.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldLap, Lap, ::testing::Values(1, 2));

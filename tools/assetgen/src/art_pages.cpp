@@ -1,5 +1,6 @@
 // The help page and the credits page (full-stage pictures with spots the help panel makes
 // touchable).
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/src/art.h"
@@ -78,7 +79,14 @@ void helpPage(Canvas& canvas, const PaintJob& job) {
     cairo_scale(cr, canvas.width() / W, canvas.height() / H);
     pageBackground(cr, W, H);
     drawTextCentred(cr, "How to Play", 580, 92, 600, 90, heading(64, "deepsky"));
-    spotButton(cr, p.at("creditsSpot"), "star", "Credits", colour("grape"));
+    // The credits spot reaches x 1200, past the frame's right edge (1176) and nearly to the
+    // edge a 4:3 screen shows (1195): the button is drawn inside the frame, over the spot's
+    // left part.
+    nlohmann::json credits = p.at("creditsSpot");
+    const double frameRight = W - 190 - 18;
+    const double spotX = credits.at(0).get<double>();
+    credits[2] = std::min(credits.at(2).get<double>(), frameRight - spotX + 8);
+    spotButton(cr, credits, "star", "Credits", colour("grape"));
     spotButton(cr, p.at("closeSpot"), "back", "", colour("tangerine"));
     struct Topic {
         const char* icon;

@@ -54,9 +54,11 @@ TextStyle words(double size, Rgba fill, Rgba outline = {0, 0, 0, 0}, double widt
 
 // A little sun-and-hills badge, the invented maker's logo.
 void makerLogo(cairo_t* cr, double cx, double cy, double h) {
-    glow(cr, cx - h * 0.9, cy - h * 0.05, h * 0.45, {1, 0.85, 0.3, 0.6});
+    // The sun sits left of the name's box (which reaches cx - 1.1 h), never under the name.
+    const double sunX = cx - h * 1.42;
+    glow(cr, sunX, cy - h * 0.05, h * 0.45, {1, 0.85, 0.3, 0.6});
     cairo_new_path(cr);
-    cairo_arc(cr, cx - h * 0.9, cy - h * 0.05, h * 0.26, 0, 2 * M_PI);
+    cairo_arc(cr, sunX, cy - h * 0.05, h * 0.26, 0, 2 * M_PI);
     fillAndOutline(cr, cy - h * 0.3, cy + h * 0.2, colour("sun"), colour("gold"),
                    darker(colour("gold"), 0.5), 2);
     TextStyle t = words(h * 0.62, colour("white"), colour("plum"), 3);
@@ -136,8 +138,9 @@ void promoParentsPage(Canvas& canvas, const PaintJob& job) {
             drawIcon(cr, t.icon, b.x + 70, b.y + b.h / 2, 90, colour("white"),
                      darker(colour(t.colour), 0.5));
         }
+        // A margin of 24 keeps the longest captions off the tile's rounded outline.
         drawTextCentred(cr, t.text, textX + (b.w - (textX - b.x)) / 2, b.y + b.h / 2,
-                        b.w - (textX - b.x) - 20, b.h * 0.6,
+                        b.w - (textX - b.x) - 48, b.h * 0.6,
                         words(38, colour("white"), darker(colour(t.colour), 0.55), 3));
     }
     // Social links: round badges with a letter each.
@@ -211,9 +214,11 @@ void promoTile(Canvas& canvas, const PaintJob& job) {
     setColour(cr, {1, 1, 1, 0.4});
     cairo_fill(cr);
     if (p.value("featured", false)) {
+        // The title's box starts at y 44 and reaches x 975, so the stars stay in the strip
+        // above it.
         for (int i = 0; i < 5; ++i) {
-            starPath(cr, W - 60 - i * 46.0, 40 + (i % 2) * 18.0, 16, 7, 5, 0.3 * i);
-            fillAndOutline(cr, 20, 70, colour("sun"), colour("gold"), darker(colour("gold"), 0.5),
+            starPath(cr, W - 60 - i * 40.0, 22 + (i % 2) * 4.0, 13, 6, 5, 0.3 * i);
+            fillAndOutline(cr, 9, 39, colour("sun"), colour("gold"), darker(colour("gold"), 0.5),
                            2);
         }
     }

@@ -1,0 +1,3 @@
+#pragma once
+// Heap allocations through operator new in the whole test program so far (every thread).
+long long allocationCount();
