@@ -7,7 +7,9 @@
 #include "platform/assets/load_pump.h"
 #include "platform/assets/worker_pool.h"
 #include "platform/core/reset_registry.h"
+#include "platform/core/stale_temporaries.h"
 #include "platform/gpu/bitmap_font.h"
+#include "platform/host/runtime.h"
 #include "platform/sound/sound_manager.h"
 
 namespace app {
@@ -41,6 +43,9 @@ host::AppSetup appSetup() {
 }
 
 void boot() {
+    // Whatever a write cut short by a crash or a kill left behind goes before anything reads
+    // or writes the storage folder.
+    core::removeStaleTemporaries(host::Runtime::instance().storageDir());
     makeServicesFirst();
     static const int resetId = core::ResetRegistry::add("app", [] {
         entry().reset();

@@ -7,6 +7,7 @@
 #include "common/Utils.h"
 #include "common/WholeNumber.h"
 #include "platform/classic/stage.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/display_layer.h"
 #include "platform/host/runtime.h"
 #include "platform/tween/tweener.h"
@@ -50,19 +51,14 @@ void Splash_Video::build(const std::string& files, const std::string& widths) {
         display->setSurfaceVisible(false);
         surfaceHidden_ = true;
     }
-    std::weak_ptr<Splash_Video> weak = self();
-    player_ = std::make_unique<MobileVideo>(&classic::Layer::instance().nativeStage(), [weak] {
-        if (auto scene = weak.lock()) scene->onFilmEnded();
-    });
+    player_ = std::make_unique<MobileVideo>(&classic::Layer::instance().nativeStage(),
+                                            core::weakBind(self(), &Splash_Video::onFilmEnded));
 
     addEventListener(gpu::events::kAddedToStage,
                      [this](core::Event&) { dispatchEventWith(Root::SCENE_LOADED, true); },
                      {this, 2});
-    tween::Tweener::instance().delayedCall(kFilmDelaySeconds,
-                                           [weak] {
-                                               if (auto scene = weak.lock()) scene->playFilm();
-                                           },
-                                           {this, "playFilm"});
+    tween::Tweener::instance().delayedCall(
+        kFilmDelaySeconds, core::weakBind(self(), &Splash_Video::playFilm), {this, "playFilm"});
 }
 
 void Splash_Video::playFilm() {
@@ -79,12 +75,8 @@ void Splash_Video::playFilm() {
 void Splash_Video::onFilmEnded() {
     ++index_;
     if (index_ < files_.size()) {
-        std::weak_ptr<Splash_Video> weak = self();
-        tween::Tweener::instance().delayedCall(kFilmDelaySeconds,
-                                               [weak] {
-                                                   if (auto scene = weak.lock()) scene->playFilm();
-                                               },
-                                               {this, "playFilm"});
+        tween::Tweener::instance().delayedCall(
+            kFilmDelaySeconds, core::weakBind(self(), &Splash_Video::playFilm), {this, "playFilm"});
         return;
     }
     // Destroying the player from inside its own end notice is safe: it returns at once.

@@ -4,6 +4,7 @@
 
 #include "Zentrova.h"
 #include "platform/assets/asset_set.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/text_field.h"
 #include "platform/gpu/touch.h"
 #include "platform/host/runtime.h"
@@ -20,17 +21,6 @@ gpu::QuadPtr invisibleRect(double x, double y, double w, double h, const char* n
     rect->setPosition(x, y);
     rect->setName(name);
     return rect;
-}
-
-// A listener that runs `method` on the panel while it still exists.
-template <typename Method>
-core::EventDispatcher::Listener touchListener(const std::shared_ptr<Help>& panel, Method method) {
-    std::weak_ptr<Help> weak = panel;
-    return [weak, method](core::Event& e) {
-        auto alive = weak.lock();
-        auto* touch = dynamic_cast<gpu::TouchEvent*>(&e);
-        if (alive && touch) ((*alive).*method)(*touch);
-    };
 }
 
 }  // namespace
@@ -53,11 +43,11 @@ void Help::load() {
     assets_ = std::make_unique<assets::AssetSet>(Zentrova::SCALE_FACTOR, Zentrova::mipmapsEnabled);
     assets_->enqueue(kFolder + "Help.jpg");
     assets_->enqueue(kFolder + "Credits.jpg");
-    std::weak_ptr<Help> weak = std::static_pointer_cast<Help>(shared());
-    assets_->loadQueue([weak](double ratio) {
-        auto panel = weak.lock();
-        if (panel && ratio >= 1 && !panel->destroyed_) panel->build();
-    });
+    assets_->loadQueue(core::weakBind(this, &Help::onLoadProgress));
+}
+
+void Help::onLoadProgress(double ratio) {
+    if (ratio >= 1 && !destroyed_) build();
 }
 
 void Help::build() {
@@ -67,7 +57,8 @@ void Help::build() {
     HelpImg_->setName("Help");
 
     creditsSpot_ = addChild(invisibleRect(kCreditsSpotX, kCreditsSpotY, 250, 100, "creditsSpot"));
-    creditsSpot_->addEventListener(gpu::events::kTouch, touchListener(self, &Help::onCreditsSpot));
+    creditsSpot_->addEventListener(
+        gpu::events::kTouch, core::weakBindEvent<gpu::TouchEvent>(self, &Help::onCreditsSpot));
 
     CreditsImg_ = addChild(std::make_shared<gpu::Image>(assets_->getTexture("Credits")));
     CreditsImg_->setName("Credits");
@@ -75,7 +66,8 @@ void Help::build() {
     CreditsImg_->setTouchable(false);
 
     closeBTN_ = addChild(invisibleRect(kCloseHelpX, kCloseHelpY, 100, 100, "closeBTN"));
-    closeBTN_->addEventListener(gpu::events::kTouch, touchListener(self, &Help::onClose));
+    closeBTN_->addEventListener(gpu::events::kTouch,
+                                core::weakBindEvent<gpu::TouchEvent>(self, &Help::onClose));
 
     // The display layer's default text style: default font, size 12, black.
     buildText_ =

@@ -45,6 +45,7 @@ class Help : public gpu::Sprite {
 
   private:
     void load();
+    void onLoadProgress(double ratio);
     void build();
     void onCreditsSpot(gpu::TouchEvent& event);
     void onClose(gpu::TouchEvent& event);

@@ -16,6 +16,7 @@ class Button;
 class Image;
 class MovieClip;
 class TextField;
+class TouchEvent;
 class Texture;
 }  // namespace gpu
 namespace store {
@@ -113,6 +114,7 @@ class HighScore : public Scene {
     void showTable(const std::string& homePressed);
     void createTableTexts();
     void fillTableTexts();
+    void onTabTouch(gpu::TouchEvent& event, gpu::Image* tab, const std::string& table);
     void onTabTouched(const std::string& table);
     void saveTable();
 

@@ -1,6 +1,7 @@
 // The high-score board's table: five rows of names and scores, and a tab for each game.
 #include "Zentrova.h"
 #include "platform/controls/utf8.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/button.h"
 #include "platform/gpu/text_field.h"
 #include "platform/gpu/touch.h"
@@ -83,6 +84,9 @@ void HighScore::createTableTexts() {
             rowText(layout::kNameX, layout::kRowY[i], layout::kNameW, layout::kNameColour));
         scoreTexts_[i] = sceneRoot->addChild(
             rowText(layout::kScoreX, layout::kRowY[i], layout::kScoreW, layout::kScoreColour));
+        // A score wider than its column (from five digits on, up to the ten of a 32-bit
+        // score) is drawn smaller instead of running past the column's end.
+        scoreTexts_[i]->setAutoScale(true);
     }
     struct TabSpec {
         std::shared_ptr<gpu::Image>* tab;
@@ -92,21 +96,20 @@ void HighScore::createTableTexts() {
     };
     const TabSpec tabs[] = {{&hunterTab_, "Dragon_Hunters_glow", layout::kHunterTabX, "Hunter"},
                             {&racingTab_, "Dragon_Racing_glow", layout::kRacingTabX, "Racing"}};
-    std::weak_ptr<HighScore> self = core::weakFrom(this);
     for (const TabSpec& spec : tabs) {
         auto tab = std::make_shared<gpu::Image>(texture(spec.picture));
         tab->setName(spec.table);
         tab->setPosition(spec.x + Zentrova::STAGE_OFFSET, layout::kTabY);
         tab->setAlpha(CurrentScores == spec.table ? 1 : 0);
-        std::string table = spec.table;
-        gpu::Image* raw = tab.get();
-        tab->addEventListener(gpu::events::kTouch, [self, table, raw](core::Event& e) {
-            auto& touch = static_cast<gpu::TouchEvent&>(e);
-            if (!touch.getTouch(raw, gpu::TouchPhase::Began)) return;
-            if (auto me = self.lock()) me->onTabTouched(table);
-        });
+        tab->addEventListener(gpu::events::kTouch, core::weakBindEvent<gpu::TouchEvent>(
+                                                       this, &HighScore::onTabTouch, tab.get(),
+                                                       std::string(spec.table)));
         *spec.tab = sceneRoot->addChild(tab);
     }
+}
+
+void HighScore::onTabTouch(gpu::TouchEvent& event, gpu::Image* tab, const std::string& table) {
+    if (event.getTouch(tab, gpu::TouchPhase::Began)) onTabTouched(table);
 }
 
 void HighScore::fillTableTexts() {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Vardel2.h"
 #include "Zentrova.h"
+#include "platform/core/weak_bind.h"
 #include "platform/gpu/touch.h"
 #include "platform/store/store.h"
 
@@ -57,20 +59,13 @@ gpu::ImagePtr Settings::addThumb(const char* name, double x, double y) {
 
 void Settings::listen() {
     // Listeners hold the panel weakly: the panel owns the thumbs that hold them.
-    std::weak_ptr<Settings> weak = std::static_pointer_cast<Settings>(shared());
     for (const gpu::ImagePtr& thumb : {musicSlider_, soundSlider_, voiceSlider_}) {
-        gpu::Image* raw = thumb.get();
-        thumb->addEventListener(gpu::events::kTouch, [weak, raw](core::Event& e) {
-            auto panel = weak.lock();
-            auto* touch = dynamic_cast<gpu::TouchEvent*>(&e);
-            if (panel && touch) panel->onThumbTouch(*touch, *raw);
-        });
+        thumb->addEventListener(
+            gpu::events::kTouch,
+            core::weakBindEvent<gpu::TouchEvent>(this, &Settings::onThumbTouch, std::ref(*thumb)));
     }
-    ok_BTN_->addEventListener(gpu::events::kTouch, [weak](core::Event& e) {
-        auto panel = weak.lock();
-        auto* touch = dynamic_cast<gpu::TouchEvent*>(&e);
-        if (panel && touch) panel->onOkTouch(*touch);
-    });
+    ok_BTN_->addEventListener(gpu::events::kTouch,
+                              core::weakBindEvent<gpu::TouchEvent>(this, &Settings::onOkTouch));
 }
 
 void Settings::onThumbTouch(gpu::TouchEvent& event, gpu::Image& thumb) {

@@ -2,18 +2,81 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/classic/blend_sse2.h"
 
 namespace classic {
 namespace {
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
+// Rectangles and points are rounded, then clipped in 64 bits, so no sum of a position and a
+// size can overflow, however far outside the bitmap they lie. A rectangle's edges are found
+// before they are held within +-2^40 (NaN is read as 0, and an edge at inf - inf makes the
+// rectangle empty), so one that starts far to the left can still reach into the bitmap;
+// every bitmap is far smaller than that range.
+constexpr double kFarAway = 1099511627776.0;
+
+double whole(double v) {
+    return v == v ? std::round(v) : 0;  // NaN as 0
 }
 
-IntRect toInt(const Rect& r) {
-    return {px(r.x), px(r.y), px(r.width), px(r.height)};
+std::int64_t held(double v) {
+    return static_cast<std::int64_t>(std::clamp(v, -kFarAway, kFarAway));
+}
+
+std::int64_t px(double v) {
+    return held(whole(v));
+}
+
+struct WideRect {
+    std::int64_t x = 0, y = 0, width = 0, height = 0;
+};
+
+WideRect toWide(const Rect& r) {
+    auto edges = [](double position, double size, std::int64_t& start, std::int64_t& length) {
+        const double low = whole(position), high = low + whole(size);
+        start = held(low);
+        length = high == high ? held(high) - start : 0;
+    };
+    WideRect w;
+    edges(r.x, r.width, w.x, w.width);
+    edges(r.y, r.height, w.y, w.height);
+    return w;
+}
+
+// The part of r inside a width-by-height bitmap; empty (zero size) when none is.
+IntRect clipTo(const WideRect& r, int width, int height) {
+    std::int64_t l = std::max<std::int64_t>(r.x, 0), t = std::max<std::int64_t>(r.y, 0);
+    std::int64_t rr = std::min<std::int64_t>(r.x + r.width, width);
+    std::int64_t b = std::min<std::int64_t>(r.y + r.height, height);
+    if (rr <= l || b <= t) return {};
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l),
+            static_cast<int>(b - t)};
+}
+
+// Where a source rectangle lands when copied to destPoint, clipped to the source and the
+// destination: the destination area and the source's top-left corner of what is copied.
+struct CopyArea {
+    IntRect dest;
+    int sourceX = 0, sourceY = 0;
+    std::int64_t shiftX = 0, shiftY = 0;  // how far the copied part lies inside sourceRect
+};
+
+CopyArea clipCopy(const Rect& sourceRect, Point destPoint, int sourceWidth, int sourceHeight,
+                  int width, int height) {
+    WideRect s = toWide(sourceRect);
+    IntRect cs = clipTo(s, sourceWidth, sourceHeight);
+    if (cs.empty()) return {};
+    std::int64_t dx = px(destPoint.x) + (cs.x - s.x), dy = px(destPoint.y) + (cs.y - s.y);
+    IntRect d = clipTo({dx, dy, cs.width, cs.height}, width, height);
+    if (d.empty()) return {};
+    CopyArea area;
+    area.dest = d;
+    area.sourceX = static_cast<int>(cs.x + (d.x - dx));
+    area.sourceY = static_cast<int>(cs.y + (d.y - dy));
+    area.shiftX = area.sourceX - s.x;
+    area.shiftY = area.sourceY - s.y;
+    return area;
 }
 
 // Straight source over an opaque destination row: d = div255(s * a + d * (255 - a)), the
@@ -223,14 +286,11 @@ void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
 }
 
 IntRect BitmapData::clipToSelf(IntRect r) const {
-    int l = std::max(r.x, 0), t = std::max(r.y, 0);
-    int rr = std::min(r.x + r.width, width_), b = std::min(r.y + r.height, height_);
-    if (rr <= l || b <= t) return {l, t, 0, 0};
-    return {l, t, rr - l, b - t};
+    return clipTo({r.x, r.y, r.width, r.height}, width_, height_);
 }
 
 void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
-    IntRect r = clipToSelf(toInt(rect));
+    IntRect r = clipTo(toWide(rect), width_, height_);
     if (r.empty()) return;
     if (!transparent_) argb |= 0xFF000000u;
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -242,18 +302,18 @@ void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint,
                             const BitmapData* alphaBitmap, Point alphaPoint, bool mergeAlpha) {
     if (empty() || source.empty()) return;
-    IntRect s = toInt(sourceRect);
-    int dx = px(destPoint.x), dy = px(destPoint.y);
-    // Clip the source rectangle to the source, then to this bitmap.
-    IntRect cs = source.clipToSelf(s);
-    dx += cs.x - s.x;
-    dy += cs.y - s.y;
-    int ax = px(alphaPoint.x) + (cs.x - s.x), ay = px(alphaPoint.y) + (cs.y - s.y);
-    IntRect d = clipToSelf({dx, dy, cs.width, cs.height});
+    CopyArea area = clipCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    const IntRect& d = area.dest;
     if (d.empty()) return;
-    int sx = cs.x + (d.x - dx), sy = cs.y + (d.y - dy);
-    ax += d.x - dx;
-    ay += d.y - dy;
+    const int sx = area.sourceX, sy = area.sourceY;
+    // The alpha bitmap is read from alphaPoint for the rectangle's corner, in 64 bits: far
+    // outside it, it reads 0.
+    const std::int64_t ax = px(alphaPoint.x) + area.shiftX, ay = px(alphaPoint.y) + area.shiftY;
+    auto maskAlpha = [alphaBitmap](std::int64_t x, std::int64_t y) -> std::uint32_t {
+        if (x < 0 || y < 0 || x >= alphaBitmap->width() || y >= alphaBitmap->height()) return 0;
+        if (!alphaBitmap->transparent()) return 255;
+        return alphaBitmap->getPixel32(static_cast<int>(x), static_cast<int>(y)) >> 24;
+    };
     std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
     bool sameRows = &source == this && sy < d.y;
     for (int row = 0; row < d.height; ++row) {
@@ -264,8 +324,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Po
         if (alphaBitmap) {
             for (int i = 0; i < d.width; ++i) {
                 std::uint32_t src = in[i];
-                std::uint32_t ma = alphaBitmap->getPixel32(ax + i, ay + r) >> 24;
-                if (!alphaBitmap->transparent()) ma = 255;
+                std::uint32_t ma = maskAlpha(ax + i, ay + r);
                 std::uint32_t sa = pixel::div255((src >> 24) * ma);
                 src = (sa << 24) | (src & 0xFFFFFF);
                 out[i] = (mergeAlpha ? pixel::over(src, out[i]) : src) | force;
@@ -320,12 +379,10 @@ void BitmapData::copyChannel(const BitmapData& source, const Rect& sourceRect, P
     int ss = shiftOf(sourceChannel), ds = shiftOf(destChannel);
     if (ss < 0 || ds < 0 || empty() || source.empty()) return;
     if (ds == 24 && !transparent_) return;
-    IntRect s = toInt(sourceRect);
-    IntRect cs = source.clipToSelf(s);
-    int dx = px(destPoint.x) + cs.x - s.x, dy = px(destPoint.y) + cs.y - s.y;
-    IntRect d = clipToSelf({dx, dy, cs.width, cs.height});
+    CopyArea area = clipCopy(sourceRect, destPoint, source.width_, source.height_, width_, height_);
+    const IntRect& d = area.dest;
     if (d.empty()) return;
-    int sx = cs.x + d.x - dx, sy = cs.y + d.y - dy;
+    const int sx = area.sourceX, sy = area.sourceY;
     std::vector<std::uint32_t> values(static_cast<std::size_t>(d.width) * d.height);
     for (int y = 0; y < d.height; ++y) {
         for (int x = 0; x < d.width; ++x) {
@@ -345,7 +402,7 @@ void BitmapData::copyChannel(const BitmapData& source, const Rect& sourceRect, P
 }
 
 void BitmapData::colorTransform(const Rect& rect, const ColorTransform& transform) {
-    IntRect r = clipToSelf(toInt(rect));
+    IntRect r = clipTo(toWide(rect), width_, height_);
     if (r.empty()) return;
     std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
     for (int y = r.y; y < r.y + r.height; ++y) {
@@ -398,11 +455,18 @@ std::vector<std::uint8_t> BitmapData::encodePng(const core::PngOptions& options)
 }
 
 void BitmapData::blendPremultiplied(const std::uint32_t* src, int srcStride, IntRect area) {
+    const IntRect given = area;
     area = clipToSelf(area);
+    if (area.empty()) return;
+    // Rows and columns of the given area that lie outside this bitmap are skipped in src too.
+    const auto* first =
+        reinterpret_cast<const std::uint8_t*>(src) +
+        static_cast<std::size_t>(area.y - given.y) * static_cast<std::size_t>(srcStride) +
+        static_cast<std::size_t>(area.x - given.x) * sizeof(std::uint32_t);
     std::uint32_t force = transparent_ ? 0 : 0xFF000000u;
     for (int y = 0; y < area.height; ++y) {
         const std::uint32_t* in = reinterpret_cast<const std::uint32_t*>(
-            reinterpret_cast<const std::uint8_t*>(src) + static_cast<std::size_t>(y) * srcStride);
+            first + static_cast<std::size_t>(y) * static_cast<std::size_t>(srcStride));
         std::uint32_t* out =
             pixels_.data() + static_cast<std::size_t>(area.y + y) * width_ + area.x;
         for (int x = 0; x < area.width; ++x) {

@@ -69,4 +69,36 @@ auto weakBind(T* object, Method method, Bound&&... bound) {
     return weakBind(weakFrom(object), method, std::forward<Bound>(bound)...);
 }
 
+// The same for a listener whose event has one known type: the event is cast to EventType and
+// passed first, then the bound arguments; an event of another type is ignored.
+//
+//     thumb->addEventListener(kTouch, core::weakBindEvent<TouchEvent>(this, &Panel::onTouch));
+//     // void Panel::onTouch(TouchEvent& event)
+//     thumb->addEventListener(kTouch,
+//                             core::weakBindEvent<TouchEvent>(this, &Panel::onThumb, thumb.get()));
+//     // void Panel::onThumb(TouchEvent& event, Image* thumb)
+template <typename EventType, typename T, typename Method, typename... Bound>
+auto weakBindEvent(const std::weak_ptr<T>& object, Method method, Bound&&... bound) {
+    static_assert(std::is_member_function_pointer_v<Method>, "weakBindEvent takes a method");
+    return [weak = object, method,
+            args = std::make_tuple(std::forward<Bound>(bound)...)](auto& event) {
+        auto* typed = dynamic_cast<EventType*>(&event);
+        if (typed == nullptr) return;
+        std::shared_ptr<T> alive = weak.lock();
+        if (!alive) return;
+        std::apply([&](auto&... a) { ((*alive).*method)(*typed, a...); }, args);
+    };
+}
+
+template <typename EventType, typename T, typename Method, typename... Bound>
+auto weakBindEvent(const std::shared_ptr<T>& object, Method method, Bound&&... bound) {
+    return weakBindEvent<EventType>(std::weak_ptr<T>(object), method,
+                                    std::forward<Bound>(bound)...);
+}
+
+template <typename EventType, typename T, typename Method, typename... Bound>
+auto weakBindEvent(T* object, Method method, Bound&&... bound) {
+    return weakBindEvent<EventType>(weakFrom(object), method, std::forward<Bound>(bound)...);
+}
+
 }  // namespace core

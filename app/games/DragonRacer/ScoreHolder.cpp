@@ -32,6 +32,7 @@ ScoreHolder::ScoreHolder(const Look& look) {
         face_ = addChild(std::make_shared<gpu::Image>(look.face));
         face_->setName("face");
         face_->setPosition(FACE_X, FACE_Y);
+        if (face_->width() > FACE_MAX_WIDTH) face_->setScale(FACE_MAX_WIDTH / face_->width());
     }
     nameText_ = addChild(rowText(500, look.caption, 22));
     nameText_->setName("name");

@@ -25,6 +25,9 @@ class ScoreHolder : public gpu::Sprite {
 
     static constexpr double FACE_X = 369;
     static constexpr double FACE_Y = 15;
+    // The widest a face is drawn: from FACE_X it then ends before the place numbers, which
+    // stand at x 440. The race's faces are made for its position markers and may be wider.
+    static constexpr double FACE_MAX_WIDTH = 68;
     static constexpr double SCORE_X = 750;
     static constexpr double BONUS_X = 1016;
     static constexpr double HIGHLIGHT_X = 358;

@@ -116,12 +116,6 @@ void ScoreTallyScreen::buildScreen() {
     bonusIcon_->setName("Sheep_Bonus");
     carryIcon_->setName("Track1_pts");
 
-    for (std::size_t k = 0; k < DRAGONS; ++k) {
-        const double y = scoreHoldersPositions[k];
-        fixedText(kPlaceNumbers[k], 440 + kOffset, y, 35, 81, 42);
-        fixedText(kPlaceSuffixes[k], (k == 0 ? 465 : 470) + kOffset, y, 500, 82, 30);
-    }
-
     // Rows in the fixed order, each at the y of its finishing place.
     for (std::size_t i = 0; i < DRAGONS; ++i) {
         ScoreHolder::Look look;
@@ -145,6 +139,14 @@ void ScoreTallyScreen::buildScreen() {
         row->showBonus(bonus_[i]);
         row->setY(scoreHoldersPositions[place - 1]);
         rows_[i] = addChild(row);
+    }
+
+    // The places go above the rows: the player's highlight is taller than a row and would
+    // otherwise lie over the place below it while the rows slide.
+    for (std::size_t k = 0; k < DRAGONS; ++k) {
+        const double y = scoreHoldersPositions[k];
+        fixedText(kPlaceNumbers[k], 440 + kOffset, y, 35, 81, 42);
+        fixedText(kPlaceSuffixes[k], (k == 0 ? 465 : 470) + kOffset, y, 500, 82, 30);
     }
 
     next_ = std::make_shared<gpu::Button>(texture("Next"), texture("Next_Push"));

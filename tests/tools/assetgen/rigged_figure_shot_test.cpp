@@ -2,92 +2,31 @@
 // with the data's cross-fade. Every frame is checked for gaps between the parts (the figure
 // is one connected shape) and for jumps (its bounds move a little each frame); a picture
 // sequence and a strip of it go to shots/sheep in the build folder, to look at.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <memory>
 
 #include "platform/assets/asset_set.h"
 #include "platform/assets/load_pump.h"
-#include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
-#include "platform/core/log.h"
-#include "platform/core/png_codec.h"
-#include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
 #include "platform/host/options.h"
 #include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
+#include "tests/tools/assetgen/rigged_figures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::uint32_t kSky = 0x9AD7F0;
-constexpr int kWidth = 1366, kHeight = 768;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-fs::path figureFolder() {
-    const char* pack = std::getenv("VARDEL2_PACK_DIR");
-    return fs::path(pack ? pack : "pack") / "textures/1x/WhackAMonkey/animations";
-}
-
-struct Capture {
-    Capture() {
-        core::FrameLoop::instance().clear();
-        core::VirtualClock::instance().reset();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        host::Runtime::instance().setOutput(nullptr, renderer);
-        host::Runtime::instance().setOutputSize(kWidth, kHeight);
-        layer = std::make_unique<gpu::DisplayLayer>();
-        layer->start();
-    }
-    ~Capture() {
-        layer.reset();
-        host::Runtime::instance().setOutput(nullptr, nullptr);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        core::FrameLoop::instance().clear();
-        core::VirtualClock::instance().reset();
-    }
-    void frame() { core::FrameLoop::instance().runFrame(); }
-    // The pixels of a rectangle of the last frame (the whole output by default).
-    core::Image pixels(gpu::Rect box = {0, 0, kWidth, kHeight}) const {
-        const int x0 = std::clamp(static_cast<int>(box.x), 0, kWidth);
-        const int y0 = std::clamp(static_cast<int>(box.y), 0, kHeight);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(box.right())), x0, kWidth);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(box.bottom())), y0, kHeight);
-        core::Image img(x1 - x0, y1 - y0);
-        for (int y = y0; y < y1; ++y) {
-            auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-            for (int x = x0; x < x1; ++x) {
-                std::uint8_t* p = img.pixel(x - x0, y - y0);
-                p[0] = static_cast<std::uint8_t>(row[x] >> 16);
-                p[1] = static_cast<std::uint8_t>(row[x] >> 8);
-                p[2] = static_cast<std::uint8_t>(row[x]);
-                p[3] = 255;
-            }
-        }
-        return img;
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    std::unique_ptr<gpu::DisplayLayer> layer;
-};
+using figuretest::kStageHeight;
+using figuretest::kStageWidth;
+using figuretest::writePng;
 
 bool isSky(const core::Image& img, int x, int y) {
     const std::uint8_t* p = img.pixel(x, y);
@@ -146,68 +85,20 @@ core::Image strip(const std::vector<core::Image>& pictures) {
     return out;
 }
 
-void writePng(const core::Image& img, const fs::path& file) {
-    core::PngOptions fast;
-    fast.compressionLevel = 1;
-    fast.opaque = true;
-    fast.upFilterOnly = true;
-    auto bytes = core::encodePng(img, fast);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
 class SheepFigure : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path folder = figureFolder();
+        const fs::path folder = figuretest::figureFolder();
         if (!fs::exists(folder / "SheepSize000_skeleton.json"))
             GTEST_SKIP() << "no generated pack at " << folder;
-        auto png = readFile(folder / "SheepSize000_texture.png");
-        auto page = core::decodePng(
-            std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
-        ASSERT_TRUE(page);
-        core::Log::setEcho(false);
-        logId = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
-            if (level == core::LogLevel::Error) complaints.emplace_back(line);
-        });
-        ASSERT_TRUE(factory.addTextureAtlas(
-            gpu::Texture::fromImage(std::move(*page)),
-            nlohmann::json::parse(readFile(folder / "SheepSize000_texture.json")),
-            "SheepSize000_texture"));
-        ASSERT_TRUE(factory.addSkeletonData(
-            nlohmann::json::parse(readFile(folder / "SheepSize000_skeleton.json")),
-            "SheepSize000_skeleton"));
+        errors = std::make_unique<figuretest::ErrorLines>();
+        std::string why;
+        ASSERT_TRUE(figuretest::registerFigure(factory, "SheepSize000", &why)) << why;
     }
-    void TearDown() override {
-        core::Log::removeObserver(logId);
-        core::Log::setEcho(true);
-    }
+    void TearDown() override { errors.reset(); }
     skeleton::Factory factory;
-    std::vector<std::string> complaints;
-    int logId = 0;
+    std::unique_ptr<figuretest::ErrorLines> errors;
 };
-
-TEST_F(SheepFigure, HasTheTargetFiguresAnimationsAndParts) {
-    auto atlas = factory.textureAtlas("Vardel_TargetGame_Assets_02");
-    ASSERT_TRUE(atlas);
-    for (const auto& name : atlas->getNames())
-        EXPECT_TRUE(name.starts_with("Sheep Parts/")) << name;
-    auto sheep = factory.buildArmature("!!Characters/SheepSize000");
-    ASSERT_TRUE(sheep);
-    for (const char* name : {"idle", "idle2"}) {
-        ASSERT_TRUE(sheep->gotoAndPlay(name, skeleton::kNoFade)) << name;
-        sheep->advanceTime(30);
-        EXPECT_FALSE(sheep->isComplete()) << name << " loops";
-    }
-    for (const char* name : {"in1", "in2", "out1", "out2", "hit1", "hit2"}) {
-        ASSERT_TRUE(sheep->gotoAndPlay(name, skeleton::kNoFade)) << name;
-        EXPECT_FALSE(sheep->isComplete()) << name;
-        sheep->advanceTime(3);
-        EXPECT_TRUE(sheep->isComplete()) << name << " ends";
-    }
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
-}
 
 // The way a game comes to the figure: its folder loaded into an asset set, where the picture
 // and its description become an atlas and the skeleton data a JSON object.
@@ -243,13 +134,13 @@ TEST_F(SheepFigure, BuildsFromAnAssetSetOfItsFolder) {
         sheep->advanceTime(0.5);
     }
     core::FrameLoop::instance().clear();
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_TRUE(errors->empty()) << errors->first();
 }
 
 TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
-    Capture capture;
-    auto& stage = *capture.layer->stage();
-    stage.addChild(std::make_shared<gpu::Quad>(kWidth, kHeight, kSky));
+    figuretest::Capture capture;
+    auto& stage = *capture.layer().stage();
+    stage.addChild(std::make_shared<gpu::Quad>(kStageWidth, kStageHeight, kSky));
     auto sheep = factory.buildArmature("!!Characters/SheepSize000");
     ASSERT_TRUE(sheep);
     sheep->display()->setPosition(683, 335);  // its origin is the top of its head
@@ -257,10 +148,7 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
     stage.addChild(sheep->display());
     sheep->gotoAndPlay("in1");
 
-    const fs::path out =
-        fs::path(std::getenv("VARDEL2_BUILD_DIR") ? std::getenv("VARDEL2_BUILD_DIR") : ".") /
-        "shots/sheep";
-    fs::create_directories(out);
+    const fs::path out = figuretest::shotsFolder("sheep");
     std::vector<core::Image> kept;
     gpu::Rect previous;
     bool first = true;
@@ -273,7 +161,7 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
         capture.frame();
         const gpu::Rect box = sheep->display()->getBounds(&stage);
         // Whenever the whole sheep is on the screen, no part may stand apart from the rest.
-        if (box.y > 2 && box.bottom() < kHeight - 2) {
+        if (box.y > 2 && box.bottom() < kStageHeight - 2) {
             auto sizes = shapes(capture.pixels(box.grown(3, 3)));
             ASSERT_FALSE(sizes.empty()) << "frame " << f;
             int rest = 0;
@@ -296,7 +184,7 @@ TEST_F(SheepFigure, RisesThenCrossFadesIntoBeingStruckWithoutGapsOrJumps) {
     }
     writePng(strip(kept), out / "strip.png");
     EXPECT_TRUE(sheep->isComplete());
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_TRUE(errors->empty()) << errors->first();
 }
 
 }  // namespace

@@ -4,33 +4,17 @@
 // dragon turns the way each fire animation names.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <memory>
 
-#include "platform/core/log.h"
-#include "platform/core/png_codec.h"
 #include "platform/gpu/container.h"
 #include "platform/skeleton/factory.h"
 #include "tests/support/require_pack.h"
+#include "tests/tools/assetgen/rigged_figures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-fs::path figureFolder() {
-    const char* pack = std::getenv("VARDEL2_PACK_DIR");
-    return fs::path(pack ? pack : "pack") / "textures/1x/WhackAMonkey/animations";
-}
 
 struct Kind {
     const char* name;
@@ -49,34 +33,15 @@ const Kind kDragon = {"SablewingSize100", "Vardel_TargetGame_Assets_01", "Pieces
 class TargetFigures : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(figureFolder() / "Korrub_skeleton.json"))
-            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + figureFolder().string());
-        core::Log::setEcho(false);
-        logId = core::Log::addObserver([this](core::LogLevel level, std::string_view line) {
-            if (level == core::LogLevel::Error) complaints.emplace_back(line);
-        });
+        if (!fs::exists(figuretest::figureFolder() / "Korrub_skeleton.json"))
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " +
+                                      figuretest::figureFolder().string());
+        errors = std::make_unique<figuretest::ErrorLines>();
     }
-    void TearDown() override {
-        core::Log::removeObserver(logId);
-        core::Log::setEcho(true);
-    }
-    // Registers one kind's atlas and skeleton data, as the game does before each figure.
-    void registerKind(const Kind& kind) {
-        const fs::path folder = figureFolder();
-        const std::string texture = std::string(kind.name) + "_texture";
-        const std::string skeleton = std::string(kind.name) + "_skeleton";
-        auto png = readFile(folder / (texture + ".png"));
-        auto page = core::decodePng(
-            std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
-        ASSERT_TRUE(page) << texture;
-        ASSERT_TRUE(factory.addTextureAtlas(
-            gpu::Texture::fromImage(std::move(*page)),
-            nlohmann::json::parse(readFile(folder / (texture + ".json"))), texture));
-        ASSERT_TRUE(factory.addSkeletonData(
-            nlohmann::json::parse(readFile(folder / (skeleton + ".json"))), skeleton));
-    }
+    void TearDown() override { errors.reset(); }
     std::shared_ptr<skeleton::Armature> build(const Kind& kind) {
-        registerKind(kind);
+        std::string why;
+        EXPECT_TRUE(figuretest::registerFigure(factory, kind.name, &why)) << why;
         return factory.buildArmature(std::string("!!Characters/") + kind.name);
     }
     // The figure's bounds in its own sprite's space, at its origin.
@@ -86,8 +51,7 @@ class TargetFigures : public ::testing::Test {
         return figure.display()->getBounds(figure.display().get());
     }
     skeleton::Factory factory;
-    std::vector<std::string> complaints;
-    int logId = 0;
+    std::unique_ptr<figuretest::ErrorLines> errors;
 };
 
 TEST_F(TargetFigures, EveryKindHasItsAtlasItsOwnPartsAndEveryAnimationTheGamePlays) {
@@ -127,7 +91,7 @@ TEST_F(TargetFigures, EveryKindHasItsAtlasItsOwnPartsAndEveryAnimationTheGamePla
         dragon->advanceTime(2);
         EXPECT_TRUE(dragon->isComplete()) << name << " ends";
     }
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_TRUE(errors->empty()) << errors->first();
 }
 
 TEST_F(TargetFigures, TargetsSinkWellBelowWhereTheyStandAndRiseToTheirOrigin) {

@@ -2,50 +2,21 @@
 // between them at their holes. Every figure must vanish wholly behind the pictures in front of
 // it while down in its hole, and show clearly once risen. A picture of each stage with every
 // figure risen goes to shots/target in the build folder, to look at.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "platform/core/clock.h"
-#include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
-#include "platform/core/png_codec.h"
-#include "platform/gpu/display_layer.h"
 #include "platform/gpu/quad.h"
-#include "platform/host/runtime.h"
 #include "platform/skeleton/factory.h"
 #include "tests/support/require_pack.h"
+#include "tests/tools/assetgen/rigged_figures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kWidth = 1366, kHeight = 768;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-fs::path packDir() {
-    const char* pack = std::getenv("VARDEL2_PACK_DIR");
-    return fs::path(pack ? pack : "pack");
-}
-
-std::optional<core::Image> readPng(const fs::path& file) {
-    auto bytes = readFile(file);
-    return core::decodePng(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
 
 // One layer of a stage: a picture (no idle) or a figure at its hole.
 struct Entry {
@@ -219,88 +190,28 @@ const Stage kStages[] = {
     {"Ship PNGs", kShip, std::size(kShip)},
 };
 
-struct Capture {
-    Capture() {
-        core::FrameLoop::instance().clear();
-        core::VirtualClock::instance().reset();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        host::Runtime::instance().setOutput(nullptr, renderer);
-        host::Runtime::instance().setOutputSize(kWidth, kHeight);
-        layer = std::make_unique<gpu::DisplayLayer>();
-        layer->start();
-    }
-    ~Capture() {
-        layer.reset();
-        host::Runtime::instance().setOutput(nullptr, nullptr);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        core::FrameLoop::instance().clear();
-        core::VirtualClock::instance().reset();
-    }
-    std::vector<std::uint32_t> frame() {
-        core::FrameLoop::instance().runFrame();
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            std::copy_n(reinterpret_cast<const std::uint32_t*>(
-                            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch),
-                        kWidth, out.begin() + static_cast<std::ptrdiff_t>(y) * kWidth);
-        return out;
-    }
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    std::unique_ptr<gpu::DisplayLayer> layer;
-};
-
-int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+// How many pixels of two frames differ in colour.
+int differing(const core::Image& a, const core::Image& b) {
     int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+        n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] ||
+             a.rgba[i + 2] != b.rgba[i + 2];
     return n;
-}
-
-void writePng(const std::vector<std::uint32_t>& px, const fs::path& file) {
-    core::Image img(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t c = px[static_cast<std::size_t>(y) * kWidth + x];
-            std::uint8_t* p = img.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(c >> 16);
-            p[1] = static_cast<std::uint8_t>(c >> 8);
-            p[2] = static_cast<std::uint8_t>(c);
-            p[3] = 255;
-        }
-    core::PngOptions fast;
-    fast.compressionLevel = 1;
-    fast.opaque = true;
-    auto bytes = core::encodePng(img, fast);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 class TargetStages : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(packDir() / "textures/1x/WhackAMonkey/Ship PNGs"))
-            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + packDir().string());
+        if (!fs::exists(figuretest::packDir() / "textures/1x/WhackAMonkey/Ship PNGs"))
+            VARDEL2_SKIP_WITHOUT_PACK("no generated pack at " + figuretest::packDir().string());
         core::Log::setEcho(false);
     }
     void TearDown() override { core::Log::setEcho(true); }
 
     // A figure as the game builds it: its kind's data registered just before.
     std::shared_ptr<skeleton::Armature> figure(const Entry& e) {
-        const fs::path folder = packDir() / "textures/1x/WhackAMonkey/animations";
-        const std::string kind = e.name;
-        auto page = readPng(folder / (kind + "_texture.png"));
-        EXPECT_TRUE(page) << kind;
-        if (!page) return nullptr;
-        factory.addTextureAtlas(gpu::Texture::fromImage(std::move(*page)),
-                                nlohmann::json::parse(readFile(folder / (kind + "_texture.json"))),
-                                kind + "_texture");
-        factory.addSkeletonData(nlohmann::json::parse(readFile(folder / (kind + "_skeleton.json"))),
-                                kind + "_skeleton");
-        auto armature = factory.buildArmature("!!Characters/" + kind);
-        EXPECT_TRUE(armature) << kind;
+        auto armature = figuretest::buildFigure(factory, e.name);
+        EXPECT_TRUE(armature) << e.name;
         if (!armature) return nullptr;
         armature->display()->setPosition(e.x, e.y);
         armature->display()->setScaleX(e.scaleX);
@@ -311,20 +222,17 @@ class TargetStages : public ::testing::Test {
 };
 
 TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWhenRisen) {
-    Capture capture;
-    auto& stage = *capture.layer->stage();
-    const fs::path shots =
-        fs::path(std::getenv("VARDEL2_BUILD_DIR") ? std::getenv("VARDEL2_BUILD_DIR") : ".") /
-        "shots/target";
-    fs::create_directories(shots);
+    figuretest::Capture capture;
+    auto& stage = *capture.layer().stage();
+    const fs::path shots = figuretest::shotsFolder("target");
     for (const Stage& s : kStages) {
         SCOPED_TRACE(s.folder);
         std::map<std::string, std::shared_ptr<gpu::Texture>> textures;
         for (std::size_t i = 0; i < s.count; ++i) {
             const Entry& e = s.entries[i];
             if (e.isFigure()) continue;
-            auto img = readPng(packDir() / "textures/1x/WhackAMonkey" / s.folder /
-                               (std::string(e.name) + ".png"));
+            auto img = figuretest::readPng(figuretest::packDir() / "textures/1x/WhackAMonkey" /
+                                           s.folder / (std::string(e.name) + ".png"));
             ASSERT_TRUE(img) << e.name;
             textures[e.name] = gpu::Texture::fromImage(std::move(*img));
         }
@@ -342,7 +250,7 @@ TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWh
                         stage.addChild(it->second->display());
                     }
                 }
-                return capture.frame();
+                return capture.shot();
             };
         const auto empty = stack({});
         std::map<std::size_t, std::shared_ptr<skeleton::Armature>> all;
@@ -360,9 +268,9 @@ TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWh
             f->gotoAndPlay(std::string(e.idle) == "idle" ? "in1" : "in2", skeleton::kNoFade);
             f->advanceTime(0.45);
             stage.removeChildren();
-            const auto blank = capture.frame();
+            const auto blank = capture.shot();
             stage.addChild(f->display());
-            const int alone = differing(capture.frame(), blank);
+            const int alone = differing(capture.shot(), blank);
             const int shown = differing(stack({{i, f}}), empty);
             EXPECT_GE(shown, alone * 45 / 100)
                 << "hidden while risen: " << shown << " of " << alone;
@@ -378,8 +286,8 @@ TEST_F(TargetStages, EveryFigureHidesBehindThePicturesInFrontWhileDownAndShowsWh
         all.begin()->second->advanceTime(0.3);
         stack(all);
         stage.addChild(dragon->display());
-        writePng(capture.frame(), shots / (std::string(s.folder) + " risen.png"));
-        writePng(empty, shots / (std::string(s.folder) + ".png"));
+        figuretest::writePng(capture.shot(), shots / (std::string(s.folder) + " risen.png"));
+        figuretest::writePng(empty, shots / (std::string(s.folder) + ".png"));
         stage.removeChildren();
     }
 }

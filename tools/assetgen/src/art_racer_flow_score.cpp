@@ -44,7 +44,10 @@ void racerFlowScoreBackground(Canvas& c, const PaintJob&) {
     cairo_new_path(cr);
     roundedRect(cr, 340, 180, 850, 370, 34);
     fillAndOutline(cr, 180, 550, colour("#c98a4b"), colour("#9a5f2c"), colour("#4e2e12"), 8);
-    // A slot for each row, lighter; the medal colours of places 1 to 3 at its left.
+    // A slot for each row, lighter; a medal at its left for the place written over it: a
+    // ring in the medal's colour round a dark middle, so that the yellow place reads on it.
+    // Its middle is under the place and its suffix (x 440 to about 492); the faces end
+    // before x 440.
     const char* medals[4] = {"gold", "#d8dde6", "#e09b5a", "#8fb3c9"};
     for (int k = 0; k < 4; ++k) {
         const double y = kRowY[k] + 1;
@@ -53,10 +56,15 @@ void racerFlowScoreBackground(Canvas& c, const PaintJob&) {
         // Dark slots, so that the rows' yellow writing stands out.
         fillAndOutline(cr, y, y + kRowH, colour("#5b3f8f"), colour("#3d2a66"), colour("#f7e1b5"),
                        4);
+        const double mx = 467, my = y + kRowH / 2 - 2;
         cairo_new_path(cr);
-        cairo_arc(cr, 472, y + kRowH / 2 - 2, 32, 0, 2 * M_PI);
+        cairo_arc(cr, mx, my, 33, 0, 2 * M_PI);
         fillAndOutline(cr, y, y + kRowH, lighter(colour(medals[k]), 0.3), colour(medals[k]),
                        colour("#5a3a14"), 4);
+        cairo_new_path(cr);
+        cairo_arc(cr, mx, my, 26, 0, 2 * M_PI);
+        fillAndOutline(cr, y, y + kRowH, colour("#3d2a66"), colour("#2a1c4a"),
+                       darker(colour(medals[k]), 0.3), 2);
     }
     // The title with a trophy, left of where the bonus column's icon comes in (x 855 to
     // 1025, y 90).
