@@ -92,10 +92,8 @@ void Armature::updatePose() {
     const auto& bones = data_->bones;
     const std::size_t n = bones.size();
     // Weighted offsets of every playing animation; bones without a timeline add none.
-    struct Sum {
-        double x = 0, y = 0, rotation = 0, scaleX = 0, scaleY = 0;
-    };
-    std::vector<Sum> sums(n);
+    std::vector<BoneSum>& sums = sums_;
+    sums.assign(n, BoneSum{});
     double total = 0;
     for (const auto& layer : animation_.layers()) {
         if (layer.weight <= 0) continue;
@@ -103,7 +101,7 @@ void Armature::updatePose() {
         const double t = layer.passTime();
         for (const auto& timeline : layer.animation->bones) {
             Transform o = sampleBone(timeline, t);
-            Sum& s = sums[static_cast<std::size_t>(timeline.bone)];
+            BoneSum& s = sums[static_cast<std::size_t>(timeline.bone)];
             s.x += layer.weight * o.x;
             s.y += layer.weight * o.y;
             s.rotation += layer.weight * o.rotation;
@@ -111,11 +109,12 @@ void Armature::updatePose() {
             s.scaleY += layer.weight * (o.scaleY - 1);
         }
     }
-    std::vector<bool> hidden(n, false);
+    std::vector<bool>& hidden = hidden_;
+    hidden.assign(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         Transform offset;
         if (total > 0) {
-            const Sum& s = sums[i];
+            const BoneSum& s = sums[i];
             offset = {s.x / total, s.y / total, s.rotation / total, 1 + s.scaleX / total,
                       1 + s.scaleY / total};
         }
@@ -129,7 +128,8 @@ void Armature::updatePose() {
     // Slot keys come from the current animation only.
     const AnimationState::Layer* current =
         animation_.layers().empty() ? nullptr : &animation_.layers().back();
-    std::vector<ArmatureDisplay::Part> parts;
+    std::vector<ArmatureDisplay::Part>& parts = poseParts_;
+    parts.clear();
     parts.reserve(data_->slots.size());
     for (std::size_t s = 0; s < data_->slots.size(); ++s) {
         const SlotData& slot = data_->slots[s];
@@ -160,7 +160,8 @@ void Armature::updatePose() {
         part.shown = visible && !hidden[static_cast<std::size_t>(slot.bone)];
         parts.push_back(std::move(part));
     }
-    display_->setParts(std::move(parts));
+    display_->exchangeParts(parts);
+    parts.clear();  // the previous pose's parts: their room stays for the next pose
 }
 
 }  // namespace skeleton

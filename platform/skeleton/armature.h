@@ -87,6 +87,13 @@ class Armature : public core::EventDispatcher, public std::enable_shared_from_th
     std::vector<gpu::Matrix> world_;    // per bone, to the display's space
     std::vector<bool> hiddenByCaller_;  // per bone
     std::vector<DueEvent> due_;
+    // Working room of a pose change, kept so that a pose allocates nothing once warmed up.
+    struct BoneSum {
+        double x = 0, y = 0, rotation = 0, scaleX = 0, scaleY = 0;
+    };
+    std::vector<BoneSum> sums_;                     // per bone
+    std::vector<bool> hidden_;                      // per bone
+    std::vector<ArmatureDisplay::Part> poseParts_;  // the pose's parts, then the previous ones
     bool disposed_ = false;
 };
 

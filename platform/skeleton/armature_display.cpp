@@ -24,11 +24,11 @@ bool samePart(const ArmatureDisplay::Part& p, const ArmatureDisplay::Part& q) {
 
 }  // namespace
 
-void ArmatureDisplay::setParts(std::vector<Part> parts) {
+void ArmatureDisplay::exchangeParts(std::vector<Part>& parts) {
     // A pose that stands still leaves the frame unchanged, so a still screen is not redrawn.
     bool same = parts.size() == parts_.size() &&
                 std::equal(parts.begin(), parts.end(), parts_.begin(), samePart);
-    parts_ = std::move(parts);
+    parts_.swap(parts);
     if (!same) gpu::markChanged();
 }
 

@@ -21,8 +21,9 @@ class ArmatureDisplay : public gpu::DisplayObject {
         bool shown = true;
     };
 
-    // Called by the armature after each pose change.
-    void setParts(std::vector<Part> parts);
+    // Called by the armature after each pose change: takes `parts` and gives the previous
+    // parts back in it, so the next pose reuses their room.
+    void exchangeParts(std::vector<Part>& parts);
     const std::vector<Part>& parts() const { return parts_; }
 
     gpu::Rect getBounds(const gpu::DisplayObject* targetSpace) const override;

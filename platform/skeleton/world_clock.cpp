@@ -27,11 +27,17 @@ void WorldClock::setTimeScale(double scale) {
 
 void WorldClock::advanceTime(double seconds) {
     const double dt = seconds > 0 ? seconds * timeScale_ : 0;  // NaN counts as 0 too
-    const std::vector<ArmaturePtr> now = armatures_;
+    std::vector<ArmaturePtr> nested;
+    std::vector<ArmaturePtr>& now = inStep_ ? nested : stepping_;
+    now.assign(armatures_.begin(), armatures_.end());
+    const bool outermost = !inStep_;
+    inStep_ = true;
     for (const auto& armature : now) {
         if (armature->isDisposed() || !contains(armature.get())) continue;
         armature->advanceTime(dt);
     }
+    now.clear();  // lets go of the armatures, keeps the room
+    if (outermost) inStep_ = false;
     std::erase_if(armatures_, [](const ArmaturePtr& a) { return a->isDisposed(); });
 }
 

@@ -25,6 +25,10 @@ class WorldClock {
 
   private:
     std::vector<ArmaturePtr> armatures_;
+    // The armatures a step goes through, kept so that a step allocates nothing; a step
+    // started from inside a step (an armature's event handler) takes a list of its own.
+    std::vector<ArmaturePtr> stepping_;
+    bool inStep_ = false;
     double timeScale_ = 1;
 };
 

@@ -219,6 +219,7 @@ void Race::destroy() {
     tweener.killTweensOf(static_cast<const core::PropertyTarget*>(this));
     if (player) player->Destroy();
     worldClock.clear();
+    collisionItems_.clear();
 }
 
 Race::Result Race::result() const {
@@ -403,7 +404,9 @@ void Race::checkCollision(levelTile& tile) {
         showPlus(true);
         sm_.play("blackSheep", effectsVolume());
     }
-    const std::vector<gpu::DisplayObjectPtr> items = tile.getTileItems();
+    // A copy, since a hit may take an item off the tile; its room is kept for the next pass.
+    std::vector<gpu::DisplayObjectPtr>& items = collisionItems_;
+    items.assign(tile.getTileItems().begin(), tile.getTileItems().end());
     for (std::size_t index = 0; index < items.size(); ++index) {
         auto* object = dynamic_cast<RacerObject*>(items[index].get());
         if (!object) continue;

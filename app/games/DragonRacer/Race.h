@@ -169,6 +169,7 @@ class Race : public gpu::Sprite {
     std::shared_ptr<assets::AssetSet> assets_;
     sound::SoundManager& sm_;
     std::vector<gpu::DisplayObject*> racePositions_;
+    std::vector<gpu::DisplayObjectPtr> collisionItems_;  // the collision pass's copy of a tile
     std::int64_t previousTime_ = 0;
     bool stepAttached_ = false;
     bool tapped_ = false;
