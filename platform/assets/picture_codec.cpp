@@ -43,9 +43,7 @@ std::optional<core::Image> decodeJpeg(std::span<const std::uint8_t> bytes, std::
 }  // namespace
 
 std::optional<core::Image> decodePicture(std::span<const std::uint8_t> bytes, std::string* error) {
-    static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::equal(png, png + 4, bytes.begin()))
-        return core::decodePng(bytes, error);
+    if (core::hasPngSignature(bytes)) return core::decodePng(bytes, error);
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
         return decodeJpeg(bytes, error);
     }

@@ -106,9 +106,8 @@ void FrameDamage::visit(const DisplayObject& o, const Matrix& parentToDevice,
     mix(r);
     if (auto* b = dynamic_cast<const Bitmap*>(&o); b && b->bitmapData()) {
         d.data = b->bitmapData().get();
-        d.dataId = d.data->id();
         d.version = d.data->version();
-        mix(d.dataId);
+        mix(d.data->id());
     }
     d.key = mix.value;
     if (own && o.mask()) {

@@ -46,7 +46,6 @@ class FrameDamage {
         std::uint64_t maskKey = 0;
         IntRect box;
         const BitmapData* data = nullptr;
-        std::uint64_t dataId = 0;
         std::uint64_t version = 0;
         Matrix matrix;
         int order = 0;

@@ -47,7 +47,9 @@ bool writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return fail("no such folder: " + folder.string());
 
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temp = (folder / ("." + path.filename().string() + std::string(kTemporaryMarker) +
+                                  std::string(kTemporaryRandomLength, 'X')))
+                           .string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail("cannot create a temporary file: " + errnoText());
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -13,6 +15,11 @@ namespace core {
 // old file is left as it was and no temporary file remains.
 bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
+
+// The temporary file a write goes through lies beside its target, named a dot, the target's
+// name, this marker and as many random letters or digits (mkostemp's).
+inline constexpr std::string_view kTemporaryMarker = ".tmp-";
+inline constexpr std::size_t kTemporaryRandomLength = 6;
 
 // Makes a folder's entries durable (after a file in it was created, renamed or removed).
 void syncFolder(const std::filesystem::path& folder);

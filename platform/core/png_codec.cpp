@@ -2,6 +2,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -161,6 +162,11 @@ void rgbaToArgb(const std::uint8_t* in, std::uint32_t* out, std::size_t n, std::
 }
 
 }  // namespace
+
+bool hasPngSignature(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G'};
+    return bytes.size() >= 4 && std::equal(kSignature, kSignature + 4, bytes.begin());
+}
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error) {
     spng_ihdr ihdr{};

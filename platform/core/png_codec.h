@@ -24,6 +24,8 @@ std::vector<std::uint8_t> encodePngArgb(const std::uint32_t* words, int width, i
                                         const PngOptions& options = {});
 // Decodes PNG bytes to straight-alpha RGBA; nullopt (with a reason) when they do not decode.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// Whether the bytes start as a PNG file does (the first four bytes of its signature).
+bool hasPngSignature(std::span<const std::uint8_t> bytes);
 // Decodes PNG bytes straight into 32-bit ARGB words (0xAARRGGBB, straight alpha, each word
 // or-ed with orMask): `allocate` is asked once for width x height words, rows top to bottom
 // without padding, which the decoder then writes in full. False (with a reason) when the

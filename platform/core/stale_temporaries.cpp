@@ -4,21 +4,21 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/log.h"
 
 namespace core {
 namespace fs = std::filesystem;
 
 bool isAtomicWriteTemporary(std::string_view fileName) {
-    static constexpr std::string_view kMarker = ".tmp-";
-    static constexpr std::size_t kRandomLength = 6;
     // A dot, at least one character of the target's name, the marker, the random part.
-    if (fileName.size() < 1 + 1 + kMarker.size() + kRandomLength) return false;
+    if (fileName.size() < 1 + 1 + kTemporaryMarker.size() + kTemporaryRandomLength) return false;
     if (fileName.front() != '.') return false;
-    std::string_view random = fileName.substr(fileName.size() - kRandomLength);
+    std::string_view random = fileName.substr(fileName.size() - kTemporaryRandomLength);
     std::string_view marker =
-        fileName.substr(fileName.size() - kRandomLength - kMarker.size(), kMarker.size());
-    if (marker != kMarker) return false;
+        fileName.substr(fileName.size() - kTemporaryRandomLength - kTemporaryMarker.size(),
+                        kTemporaryMarker.size());
+    if (marker != kTemporaryMarker) return false;
     return std::all_of(random.begin(), random.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }

@@ -13,6 +13,7 @@
 #include "platform/assets/xml.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
+#include "platform/core/png_codec.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ std::optional<double> Number_Of(const pugi::xml_node& sticker, const char* eleme
 // A picture file's bytes as a bitmap: a PNG file decoded straight into the bitmap's words,
 // any other picture through the image decoder.
 classic::BitmapDataPtr Decode_Picture(std::span<const std::uint8_t> bytes, std::string* why) {
-    static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::equal(png, png + 4, bytes.begin()))
-        return classic::BitmapData::fromPng(bytes, false, why);
+    if (core::hasPngSignature(bytes)) return classic::BitmapData::fromPng(bytes, false, why);
     auto image = assets::decodePicture(bytes, why);
     return image ? classic::BitmapData::fromImage(*image, false) : nullptr;
 }
